@@ -1,0 +1,1 @@
+namespace pyrrhex { int placeholder_for_build() { return 0; } }

@@ -1,0 +1,22 @@
+// Reading and writing 24-bit RGB PNG files through libpng, for the generator and the tests.
+#pragma once
+
+#include "picture.h"
+
+#include <string>
+
+namespace assetgen {
+
+// Writes the picture as an 8-bit RGB PNG with no time stamp, so equal pictures give equal
+// bytes. Creates missing parent directories. Returns false (with a message on stderr)
+// on any failure.
+bool write_png(const std::string& path, const Picture& pic);
+
+// Reads any PNG that libpng can expand to 8-bit RGB (alpha is dropped). Returns false
+// on failure and leaves pic empty.
+bool read_png(const std::string& path, Picture& pic);
+
+// Creates every missing directory on the way to path's parent directory.
+bool make_parent_dirs(const std::string& path);
+
+} // namespace assetgen

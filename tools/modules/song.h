@@ -1,0 +1,86 @@
+// A tracker song in memory, independent of the file format: the music pieces build one,
+// and the Impulse Tracker, Scream Tracker 3 and ProTracker writers turn it into a file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+// Notes are numbered in semitones with C-0 = 0. Note 60 (C-5 in S3M/IT terms) plays a
+// sample at its c5_speed rate, as ProTracker's C-2 (period 428) plays at 8363 Hz. The MOD
+// writer therefore takes notes 48 to 83 only (ProTracker's C-1 to B-3, periods 856 to 113).
+constexpr std::uint8_t no_note = 255;
+constexpr std::uint8_t note_off = 254; // key off / note cut
+constexpr std::uint8_t no_volume = 255;
+
+// The effects every writer understands, each with its meaning in ProTracker terms.
+enum class Effect : std::uint8_t {
+    none,
+    arpeggio,        // param: high nibble x, low nibble y semitones
+    slide_up,        // param: period units per tick (fine slides are not used)
+    slide_down,      // param: as above
+    tone_portamento, // param: speed
+    vibrato,         // param: high nibble speed, low nibble depth
+    volume_slide,    // param: high nibble up, low nibble down (one of them zero)
+    sample_offset,   // param: offset in 256-sample units
+    position_jump,   // param: order index
+    pattern_break,   // param: row in the next pattern (plain number, not BCD)
+    set_speed,       // param: ticks per row, 1..31
+    set_tempo,       // param: beats per minute, 32..255
+    note_cut,        // param: tick at which the note is cut
+    note_delay,      // param: ticks to delay the note
+    retrigger,       // param: retrigger every param ticks
+    panning,         // param: 0 (left) .. 255 (right); ProTracker writes it as E8x
+};
+
+struct Cell {
+    std::uint8_t note = no_note;      // 0..119, no_note or note_off
+    std::uint8_t instrument = 0;      // 1-based index into Song::samples, 0 = none
+    std::uint8_t volume = no_volume;  // 0..64 or no_volume
+    Effect effect = Effect::none;
+    std::uint8_t param = 0;
+};
+
+struct Sample {
+    std::string name;                 // up to 22 characters survive in a MOD
+    std::vector<std::int16_t> pcm;    // mono, signed 16-bit
+    int c5_speed = 8363;              // playback rate in Hz at note 60
+    int loop_start = 0;               // in samples; loop_end > loop_start means looping
+    int loop_end = 0;
+    int volume = 64;                  // default volume 0..64
+    int finetune = 0;                 // ProTracker finetune -8..7 (S3M/IT use c5_speed)
+};
+
+constexpr int rows_per_pattern = 64;
+
+struct Pattern {
+    // rows_per_pattern * Song::channels cells, row-major: cell(row, ch) = cells[row * channels + ch]
+    std::vector<Cell> cells;
+};
+
+struct Song {
+    std::string title;                // up to 20 characters survive in a MOD
+    int channels = 4;                 // 4 for MOD; up to 16 for S3M and IT
+    int initial_speed = 6;            // ticks per row
+    int initial_tempo = 125;          // beats per minute
+    int global_volume = 64;           // 0..64 (S3M, IT)
+    int mixing_volume = 48;           // IT mix volume 0..128, S3M master volume 16..127
+    std::vector<int> initial_panning; // per channel 0..64 (S3M/IT); empty = format default
+    std::vector<Sample> samples;
+    std::vector<Pattern> patterns;
+    std::vector<int> order;           // pattern numbers in play order
+
+    Cell& cell(int pattern, int row, int ch) {
+        return patterns[pattern].cells[static_cast<std::size_t>(row) * channels + ch];
+    }
+};
+
+// Each returns the file's bytes, or an empty vector with a message in *error when the song
+// does not fit the format (too many channels, a note out of range, and so on).
+std::vector<std::uint8_t> write_mod(const Song& song, std::string* error);
+std::vector<std::uint8_t> write_s3m(const Song& song, std::string* error);
+std::vector<std::uint8_t> write_it(const Song& song, std::string* error);
+
+} // namespace assetgen
