@@ -1,0 +1,46 @@
+// The program frame: the settings every screen reads, the command line, the options file,
+// the top-level loop and the orderly end.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace pyrrhex {
+
+// Settings. The command line sets the first two; the options file keeps the rest.
+extern int use_sound;       // 1 = sound effects and music on
+extern int use_fullscreen;  // 1 = try a fullscreen mode
+extern int zen;             // 1 = plain background instead of the detailed one
+extern int width[2];        // per player: 2 = normal wide buckets, 1 = hard thin buckets
+extern int effects_volume;  // 0..8; the mixer's channel volume is this times 16
+extern int music_volume;    // 0..8; the mixer's music volume is this times 16
+extern int highscore;       // the one stored high score
+extern char highscorer[13]; // its holder's name, at most 12 characters
+
+constexpr const char* pyrrhex_version = "1.0.0";
+
+// Reads the one option the program takes. Prints help or usage and ends the process with
+// status 0 when asked to, ends it with status 1 after a usage error, and otherwise sets
+// use_sound or use_fullscreen. The step-one defaults must already be in place.
+void parse_command_line(int argc, char** argv);
+
+// The settings kept in the options file, at their defaults.
+void set_default_options();
+
+// "$HOME/.pyrrhex" ("./.pyrrhex" without HOME).
+std::string option_file_path();
+// Opens the options file with mode "r" or "w"; prints the warning and returns null when
+// that fails.
+FILE* open_option_file(const char* mode);
+// Applies the options file over the current settings; a missing file leaves them be.
+void read_options();
+// Writes every stored setting. The new file replaces the old one only once it is complete,
+// so a failed write never loses the stored high score.
+void write_options();
+
+// The whole run after the command line: start-up, the screens, the orderly end.
+int pyrrhex_main(int argc, char** argv);
+// Frees the pictures, closes the audio device and quits SDL.
+void pyrrhex_shutdown();
+
+} // namespace pyrrhex

@@ -1,0 +1,4 @@
+// pyrrhex: the game's entry point.
+#include "frame/frame.h"
+
+int main(int argc, char** argv) { return pyrrhex::pyrrhex_main(argc, argv); }

@@ -1,0 +1,50 @@
+// Start-up in its fixed order, the top-level loop over the screens, and the orderly end.
+#include "frame/frame.h"
+#include "media/media.h"
+#include "menus/menus.h"
+
+namespace pyrrhex {
+
+int use_sound = 1;
+int use_fullscreen = 0;
+
+int pyrrhex_main(int argc, char** argv) {
+    use_sound = 1;
+    use_fullscreen = 0;
+    parse_command_line(argc, argv);
+    set_default_options();
+    read_options();
+    setup();
+    if (use_sound) {
+        Mix_Volume(-1, effects_volume * 16);
+        Mix_VolumeMusic(music_volume * 16);
+    }
+
+    int quit = 0;
+    while (!quit) {
+        switch (title()) {
+        case title_exit:
+            quit = 1;
+            break;
+        default:
+            // The games, the options screen and the high-score screen are not in this
+            // build yet: their entries lead straight back to the title menu.
+            break;
+        }
+    }
+
+    write_options();
+    pyrrhex_shutdown();
+    return 0;
+}
+
+void pyrrhex_shutdown() {
+    for (SDL_Surface*& image : images) {
+        SDL_FreeSurface(image);
+        image = nullptr;
+    }
+    if (use_sound == 1) Mix_CloseAudio();
+    SDL_Quit();
+}
+
+} // namespace pyrrhex

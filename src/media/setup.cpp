@@ -1,0 +1,196 @@
+// Media start-up: SDL, the mixer, the window and its icon, every asset behind the loading
+// bar, the plain background and the title menu's box.
+#include "frame/frame.h"
+#include "highscore/highscore.h"
+#include "media/media.h"
+#include "menus/menus.h"
+
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace pyrrhex {
+
+SDL_Surface* screen = nullptr;
+std::array<SDL_Surface*, num_images> images{};
+std::array<Mix_Chunk*, num_sounds> sounds{};
+Mix_Music* title_music = nullptr;
+Mix_Music* highscore_music = nullptr;
+std::array<Mix_Music*, num_game_musics> game_musics{};
+SDL_Surface* zen_background = nullptr;
+SDL_Rect option_box{};
+
+namespace {
+
+// The loading bar divides by every image and sound there is, so it never quite reaches
+// the right edge.
+constexpr int loading_steps = num_images + num_sounds;
+
+const char* const sdl_error_line = "The Simple DirectMedia error that occured was:\n";
+
+[[noreturn]] void fatal(const char* what) {
+    std::fprintf(stderr, "\nError: %s\n%s%s\n\n", what, sdl_error_line, SDL_GetError());
+    std::exit(1);
+}
+
+[[noreturn]] void fatal_file(const char* what, const std::string& path) {
+    std::fprintf(stderr, "\nError: %s\n%s\n%s%s\n\n", what, path.c_str(), sdl_error_line,
+                 SDL_GetError());
+    std::exit(1);
+}
+
+void warning(const char* what) {
+    std::fprintf(stderr, "\nWarning: %s\n%s%s\n\n", what, sdl_error_line, SDL_GetError());
+}
+
+void loading_bar_step(int k) {
+    SDL_Rect r = loading_bar_step_rect(k, images[0]->h, images[1]->w, images[1]->h);
+    my_blit(images[1], nullptr, screen, &r);
+    my_updaterect(screen, r.x, r.y, r.w, r.h);
+}
+
+void load_image(int n) {
+    const std::string path = asset_path(image_names[n]);
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) fatal_file("I couldn't load a graphics file:", path);
+    images[n] = SDL_DisplayFormat(loaded);
+    if (!images[n]) fatal_file("I couldn't convert a file to the display format:", path);
+    if (SDL_SetColorKey(images[n], SDL_SRCCOLORKEY | SDL_RLEACCEL,
+                        SDL_MapRGB(images[n]->format, 255, 255, 255)) == -1)
+        fatal_file("I could not set the color key for the file:", path);
+    SDL_FreeSurface(loaded);
+}
+
+Mix_Music* load_music(const char* name) {
+    const std::string path = asset_path(name);
+    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    if (!music) fatal_file("I could not load the music file:", path);
+    return music;
+}
+
+} // namespace
+
+std::string data_root() {
+    const char* env = std::getenv("PYRRHEX_DATA");
+    std::string root = (env && *env) ? env : PYRRHEX_DATA_ROOT;
+    if (root.back() != '/') root += '/';
+    return root;
+}
+
+std::string asset_path(const char* relative) { return data_root() + relative; }
+
+SDL_Rect loading_bar_step_rect(int k, int h0, int w1, int h1) {
+    SDL_Rect r;
+    r.x = static_cast<Sint16>((640 - w1) * k / loading_steps);
+    r.y = static_cast<Sint16>((480 - h0) / 2 + h0);
+    r.w = static_cast<Uint16>(w1);
+    r.h = static_cast<Uint16>(h1);
+    return r;
+}
+
+SDL_Rect compute_option_box(const std::array<SDL_Surface*, num_images>& pictures) {
+    int w = 0;
+    int h = 0;
+    for (int n : title_option_images) {
+        w = widest(w, pictures[n]->w);
+        h += pictures[n]->h;
+    }
+    w += 4;
+    SDL_Rect box;
+    box.x = static_cast<Sint16>((640 - w) / 2);
+    // The screen's width, not its height, sets the vertical place: the menu sits 80
+    // pixels below the centre, clear of the title picture.
+    box.y = static_cast<Sint16>((640 - h) / 2);
+    box.w = static_cast<Uint16>(w);
+    box.h = static_cast<Uint16>(h);
+    return box;
+}
+
+SDL_Surface* make_plain_background() {
+    SDL_Surface* plain = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 16, 0, 0, 0, 0);
+    struct Fill {
+        SDL_Rect rect;
+        Uint8 r, g, b;
+    };
+    const Fill fills[] = {
+        {{0, 0, 640, 480}, 0, 0, 0},          // black everywhere
+        {{31, 39, 577, 88}, 165, 165, 165},   // the wall band, rows 39 to 126
+        {{31, 127, 577, 313}, 74, 115, 24},   // the field, rows 127 to 439
+    };
+    for (Fill f : fills) my_fillrect(plain, &f.rect, SDL_MapRGB(plain->format, f.r, f.g, f.b));
+    SDL_Surface* converted = SDL_DisplayFormat(plain);
+    SDL_FreeSurface(plain);
+    return converted;
+}
+
+void seticon() {
+    const std::string path = asset_path(icon_name);
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        std::fprintf(stderr, "\nError: I could not load the icon image: %s\n%s%s\n\n",
+                     path.c_str(), sdl_error_line, SDL_GetError());
+        std::exit(1);
+    }
+    // Every pixel of the icon is opaque.
+    std::vector<Uint8> mask(static_cast<std::size_t>((icon->w + 7) / 8) * icon->h, 0xFF);
+    SDL_WM_SetIcon(icon, mask.data());
+    SDL_FreeSurface(icon);
+}
+
+void setup() {
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) fatal("I could not initialize video!");
+    if (use_sound == 1 && SDL_Init(SDL_INIT_AUDIO) < 0) {
+        warning("I could not initialize audio!");
+        use_sound = 0;
+    }
+    if (use_sound == 1 && Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256) < 0) {
+        warning("I could not set up audio for 22050 Hz 16-bit stereo.");
+        use_sound = 0;
+    }
+    if (use_fullscreen == 1) {
+        screen = SDL_SetVideoMode(640, 480, 16, SDL_FULLSCREEN);
+        if (!screen) {
+            warning("I could not set up fullscreen video for 640x480 mode.");
+            use_fullscreen = 0;
+        }
+    }
+    if (use_fullscreen == 0) {
+        screen = SDL_SetVideoMode(640, 480, 16, 0);
+        if (!screen) fatal("I could not set up video for 640x480 mode.");
+    }
+    seticon();
+    SDL_WM_SetCaption("Pyrrhex", "Pyrrhex");
+
+    for (int n = 0; n < num_images; ++n) {
+        load_image(n);
+        if (n == 0) {
+            SDL_Rect r;
+            r.x = static_cast<Sint16>((640 - images[0]->w) / 2);
+            r.y = static_cast<Sint16>((480 - images[0]->h) / 2);
+            my_blit(images[0], nullptr, screen, &r);
+            my_updaterect(screen, r.x, r.y, r.w, r.h);
+        } else {
+            loading_bar_step(n);
+        }
+    }
+    zen_background = make_plain_background();
+    option_box = compute_option_box(images);
+
+    if (use_sound == 1) {
+        for (int s = 0; s < num_sounds; ++s) {
+            const std::string path = asset_path(sound_names[s]);
+            sounds[s] = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+            if (!sounds[s]) fatal_file("I could not load the sound file:", path);
+            loading_bar_step(num_images + s);
+        }
+        title_music = load_music(title_music_name);
+        highscore_music = load_music(highscore_music_name);
+        for (int m = 0; m < num_game_musics; ++m) game_musics[m] = load_music(game_music_names[m]);
+    }
+    std::srand(my_getticks());
+    spray_count = 0;
+}
+
+} // namespace pyrrhex

@@ -1,1 +1,0 @@
-namespace pyrrhex { int placeholder_for_build() { return 0; } }

@@ -1,0 +1,19 @@
+// The menus: the title menu (and, later, the options screen).
+#pragma once
+
+#include <array>
+
+namespace pyrrhex {
+
+// The highlighted picture of each title entry, in menu order; the plain picture of an
+// entry is always the next image.
+constexpr std::array<int, 6> title_option_images = {3, 5, 7, 9, 11, 13};
+
+// Title menu entries, as title() returns them.
+enum TitleEntry { title_one_player, title_two_players, title_vs, title_options, title_highscore, title_exit };
+
+// Shows the title menu until an entry is chosen; returns 0..5 (5 also when the window is
+// closed).
+int title();
+
+} // namespace pyrrhex

@@ -1,0 +1,232 @@
+// The options file: its exact form, how every kind of line reads, and a safe rewrite.
+#include "frame/frame.h"
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace pyrrhex {
+namespace {
+
+using test::read_file;
+using test::TempDir;
+
+struct Settings {
+    int highscore;
+    std::string highscorer;
+    int zen, width0, width1, effects, music;
+    bool operator==(const Settings& o) const {
+        return highscore == o.highscore && highscorer == o.highscorer && zen == o.zen &&
+               width0 == o.width0 && width1 == o.width1 && effects == o.effects &&
+               music == o.music;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const Settings& s) {
+    return os << s.highscore << " '" << s.highscorer << "' zen=" << s.zen << " w=" << s.width0
+              << "," << s.width1 << " fx=" << s.effects << " mus=" << s.music;
+}
+
+Settings current() {
+    return {highscore, highscorer, zen, width[0], width[1], effects_volume, music_volume};
+}
+
+const Settings defaults{500, "KORVIN DELMA", 0, 2, 2, 7, 5};
+
+class OptionsFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("HOME", home.path.c_str(), 1);
+        set_default_options();
+    }
+    void write_file(const std::string& content) {
+        FILE* f = std::fopen(file().c_str(), "wb");
+        std::fwrite(content.data(), 1, content.size(), f);
+        std::fclose(f);
+    }
+    Settings read_from(const std::string& content) {
+        write_file(content);
+        set_default_options();
+        read_options();
+        return current();
+    }
+    std::string file() const { return home.path + "/.pyrrhex"; }
+    TempDir home;
+};
+
+const char* const written_defaults =
+    "# Pyrrhex options file\n\n"
+    "# Highscore:\n\n"
+    "highscore=500\n\n"
+    "highscorer=KORVIN DELMA\n\n\n"
+    "# Set \"details\" to \"zen\" for plain background,\n"
+    "# or \"normal\" for photorealistic background.\n\n"
+    "# (Default: normal)\n\n"
+    "details=normal\n\n\n"
+    "# Set \"diff#\" to \"hard\" for thin buckets, or\n"
+    "# \"normal\" for wide buckets.\n"
+    "# Where \"#\" is \"1\" or \"2\", for player one or two.\n\n"
+    "# (Default: normal)\n\n"
+    "diff1=normal\n"
+    "diff2=normal\n"
+    "\n"
+    "# Set \"effects\" and \"music\" to a value between 0 and 8.\n"
+    "# Where \"0\" is silent and \"8\" is maximum volume (loud).\n"
+    "# Where \"effects\" sets sound effects volume, and\n"
+    "# where \"music\" sets music volume.\n\n"
+    "# (Default: 7 and 5, respectively)\n\n"
+    "effects=7\n"
+    "music=5\n\n"
+    "# (File automatically created.)\n";
+
+TEST_F(OptionsFile, WritesTheDefaultsInTheirExactForm) {
+    write_options();
+    EXPECT_EQ(read_file(file()), written_defaults);
+}
+
+TEST_F(OptionsFile, WhatIsWrittenReadsBackToTheSameSettings) {
+    const Settings changed{-42, "", 1, 1, 2, 0, 8};
+    for (const Settings& s : {changed, Settings{123456, "ABCDEFGHIJKL", 0, 2, 1, 8, 0}}) {
+        highscore = s.highscore;
+        std::strcpy(highscorer, s.highscorer.c_str());
+        zen = s.zen;
+        width[0] = s.width0;
+        width[1] = s.width1;
+        effects_volume = s.effects;
+        music_volume = s.music;
+        write_options();
+        set_default_options();
+        read_options();
+        EXPECT_EQ(current(), s);
+    }
+    EXPECT_NE(read_file(file()).find("diff1=normal\ndiff2=hard\n\n# Set \"effects\""),
+              std::string::npos);
+}
+
+struct ReadCase {
+    const char* name;
+    std::string content;
+    Settings expected;
+};
+
+TEST_F(OptionsFile, ReadsEveryKindOfLineAsDocumented) {
+    auto with = [](auto change) {
+        Settings s = defaults;
+        change(s);
+        return s;
+    };
+    const ReadCase cases[] = {
+        {"zero high score", "highscore=0\n", defaults},
+        {"no number", "highscore=lots\n", defaults},
+        {"negative score kept", "highscore=-5\n", with([](Settings& s) { s.highscore = -5; })},
+        {"atoi skips blanks, stops at letters", "highscore=  77abc\n",
+         with([](Settings& s) { s.highscore = 77; })},
+        {"huge number clamps", "highscore=99999999999999999999\n",
+         with([](Settings& s) { s.highscore = 2147483647; })},
+        {"effects clamp high", "effects=12\n", with([](Settings& s) { s.effects = 8; })},
+        {"music clamp low", "music=-1\n", with([](Settings& s) { s.music = 0; })},
+        {"digit then letters", "music=4xyz\n", with([](Settings& s) { s.music = 4; })},
+        {"long name cut to 12", "highscorer=ABCDEFGHIJKLMNOP\n",
+         with([](Settings& s) { s.highscorer = "ABCDEFGHIJKL"; })},
+        {"empty name", "highscorer=\n", with([](Settings& s) { s.highscorer = ""; })},
+        {"name line is not a score line", "highscorer=12\n",
+         with([](Settings& s) { s.highscorer = "12"; })},
+        {"capitals change nothing", "diff1=HARD\ndetails=Zen\n", defaults},
+        {"blank before key", " details=zen\n\tdiff2=hard\n", defaults},
+        {"hard for both players", "diff1=hard\ndiff2=hard\n",
+         with([](Settings& s) { s.width0 = s.width1 = 1; })},
+        {"carriage return stays in value", "details=zen\r\nhighscorer=AB\r\n",
+         with([](Settings& s) { s.highscorer = "AB\r"; })},
+        {"zen sticks", "details=zen\ndetails=normal\n", with([](Settings& s) { s.zen = 1; })},
+        {"hard sticks", "diff2=hard\ndiff2=normal\n", with([](Settings& s) { s.width1 = 1; })},
+        {"last value wins", "highscore=10\nhighscore=20\nmusic=1\nmusic=2\n",
+         with([](Settings& s) { s.highscore = 20; s.music = 2; })},
+        {"no final newline", "effects=3\nmusic=6",
+         with([](Settings& s) { s.effects = 3; s.music = 6; })},
+        {"empty file", "", defaults},
+        {"junk and binary bytes", std::string("\x01\x02\xff\xfe=\n\0highscore=9\n=\n", 21) +
+                                      "details=zen\n",
+         with([](Settings& s) { s.zen = 1; })},
+    };
+    for (const ReadCase& c : cases) EXPECT_EQ(read_from(c.content), c.expected) << c.name;
+}
+
+TEST_F(OptionsFile, AnOverlongLineNeverTurnsIntoASecondLine) {
+    // 511 characters fill the line buffer; what follows on the same line is not a key.
+    std::string padding(511, 'x');
+    Settings s = read_from(padding + "highscore=42\nmusic=1\n" + std::string(5000, 'y') +
+                           "details=zen\n");
+    Settings expected = defaults;
+    expected.music = 1;
+    EXPECT_EQ(s, expected);
+    // A key at the start of a long line still counts.
+    s = read_from("highscorer=LONGNAME" + std::string(2000, 'Z') + "\n");
+    EXPECT_EQ(s.highscorer, "LONGNAMEZZZZ");
+}
+
+TEST_F(OptionsFile, AMissingFileWarnsAndLeavesTheDefaults) {
+    testing::internal::CaptureStderr();
+    read_options();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "\nWarning: I could not open the options file for read:\n" + file() +
+                       "\nThe error that occured was:\nNo such file or directory\n\n");
+    EXPECT_EQ(current(), defaults);
+}
+
+TEST(OptionFilePath, FollowsHome) {
+    setenv("HOME", "/some/where", 1);
+    EXPECT_EQ(option_file_path(), "/some/where/.pyrrhex");
+    setenv("HOME", "", 1);
+    EXPECT_EQ(option_file_path(), "/.pyrrhex");
+    unsetenv("HOME");
+    EXPECT_EQ(option_file_path(), "./.pyrrhex");
+}
+
+TEST_F(OptionsFile, AHomeThatCannotBeWrittenWarnsForWrite) {
+    setenv("HOME", (home.path + "/missing").c_str(), 1);
+    testing::internal::CaptureStderr();
+    write_options();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "\nWarning: I could not open the options file for write:\n" + home.path +
+                  "/missing/.pyrrhex\nThe error that occured was:\nNo such file or directory\n\n");
+}
+
+TEST_F(OptionsFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
+    const std::string old = "highscore=9000\nhighscorer=KEEP ME\n";
+    write_file(old);
+    highscore = 1;
+    // Files may grow to 400 bytes only: the whole file cannot be written, even by root,
+    // while the warning still fits the captured stderr.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 400;
+    setrlimit(RLIMIT_FSIZE, &small);
+    testing::internal::CaptureStderr();
+    write_options();
+    const std::string err = testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(read_file(file()), old);
+    EXPECT_EQ(err, "\nWarning: I could not open the options file for write:\n" + file() +
+                       "\nThe error that occured was:\nFile too large\n\n");
+    EXPECT_EQ(std::system(("test $(ls -A " + home.path + " | wc -l) -eq 1").c_str()), 0)
+        << "a temporary file was left beside the options file";
+}
+
+TEST_F(OptionsFile, TheRewrittenFileHasOrdinaryPermissions) {
+    write_options();
+    struct stat st;
+    ASSERT_EQ(stat(file().c_str(), &st), 0);
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+}
+
+} // namespace
+} // namespace pyrrhex
