@@ -136,9 +136,14 @@ TEST(Setup, OptionBoxFollowsTheSixHighlightedEntryPictures) {
 const std::string sdl_line = "\nThe Simple DirectMedia error that occured was:\n";
 
 // The message is head, then the SDL error text on a line of its own, then an empty line.
+// (A library may have printed its own complaint before it.)
 void expect_message(const std::string& err, const std::string& head) {
-    ASSERT_EQ(err.compare(0, head.size(), head), 0) << err;
-    const std::string rest = err.substr(head.size());
+    const std::size_t at = err.find(head);
+    ASSERT_NE(at, std::string::npos) << err;
+    const std::string before = err.substr(0, at);
+    EXPECT_EQ(before.find("Error:"), std::string::npos) << err;
+    EXPECT_EQ(before.find("Warning:"), std::string::npos) << err;
+    const std::string rest = err.substr(at + head.size());
     ASSERT_GE(rest.size(), 3u) << err;
     EXPECT_EQ(rest.substr(rest.size() - 2), "\n\n") << err;
     EXPECT_EQ(rest.substr(0, rest.size() - 2).find('\n'), std::string::npos) << err;

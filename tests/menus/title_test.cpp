@@ -25,7 +25,8 @@ class Title : public ::testing::Test {
 
 TEST_F(Title, DrawsThePictureTheEntriesAndTheHighlight) {
     vp.pushed.clear();
-    vp.at(0, key_down(SDLK_DOWN));
+    // Passes at 0 (entry 0 highlighted), 50, 100 (Down), 150 (Space).
+    vp.at(60, key_down(SDLK_DOWN));
     vp.at(120, key_down(SDLK_SPACE));
     EXPECT_EQ(title(), 1);
     ASSERT_GE(vp.pushed.size(), 3u);
@@ -49,7 +50,7 @@ TEST_F(Title, DrawsThePictureTheEntriesAndTheHighlight) {
     }
     EXPECT_EQ(test::screen_rgb(470, entry_top(0)), 0u);
     EXPECT_EQ(vp.delays, std::vector<Uint32>(vp.delays.size(), 50));
-    EXPECT_EQ(vp.now, 150u) << "three passes of 50 ms: the keys come at 0 and 120";
+    EXPECT_EQ(vp.now, 200u) << "four passes of 50 ms";
 }
 
 struct KeyCase {
@@ -141,8 +142,9 @@ class TitleWithSound : public Title {
 
 TEST_F(TitleWithSound, OneSelectSoundPerMoveThenConfirmAndTheTitleMusic) {
     music_volume = 3;
-    vp.at(0, key_down(SDLK_DOWN));
-    vp.at(0, key_down(SDLK_RETURN));
+    // Both keys in one batch, after the opening highlight of entry 0 has been drawn.
+    vp.at(60, key_down(SDLK_DOWN));
+    vp.at(60, key_down(SDLK_RETURN));
     EXPECT_EQ(title(), 1);
     // select went to the first free channel (0), confirm to the next one; nothing else.
     EXPECT_EQ(Mix_GetChunk(0), sounds[0]);
