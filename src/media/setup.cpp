@@ -30,15 +30,22 @@ constexpr int loading_steps = num_images + num_sounds;
 
 const char* const sdl_error_line = "The Simple DirectMedia error that occured was:\n";
 
+// A fatal error ends the process at once, releasing nothing. Exit handlers are skipped
+// too: run while the mixer's audio thread still calls back into SDL, they crash it.
+[[noreturn]] void end_now() {
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
 [[noreturn]] void fatal(const char* what) {
     std::fprintf(stderr, "\nError: %s\n%s%s\n\n", what, sdl_error_line, SDL_GetError());
-    std::exit(1);
+    end_now();
 }
 
 [[noreturn]] void fatal_file(const char* what, const std::string& path) {
     std::fprintf(stderr, "\nError: %s\n%s\n%s%s\n\n", what, path.c_str(), sdl_error_line,
                  SDL_GetError());
-    std::exit(1);
+    end_now();
 }
 
 void warning(const char* what) {
@@ -131,7 +138,7 @@ void seticon() {
     if (!icon) {
         std::fprintf(stderr, "\nError: I could not load the icon image: %s\n%s%s\n\n",
                      path.c_str(), sdl_error_line, SDL_GetError());
-        std::exit(1);
+        end_now();
     }
     // Every pixel of the icon is opaque.
     std::vector<Uint8> mask(static_cast<std::size_t>((icon->w + 7) / 8) * icon->h, 0xFF);

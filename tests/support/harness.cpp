@@ -318,7 +318,7 @@ RunResult run_game(const std::string& invoked_as, const std::vector<std::string>
         if (fd.fd >= 0) close(fd.fd);
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
-    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     return result;
 }
 

@@ -87,7 +87,7 @@ bool file_exists(const std::string& path);
 
 // --- The real binary --------------------------------------------------------------------
 struct RunResult {
-    int status = -1; // exit status, or -1 when killed by a signal
+    int status = -1; // exit status, or 128 + the signal that killed it
     std::string out;
     std::string err;
 };
