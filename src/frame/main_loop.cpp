@@ -8,6 +8,15 @@ namespace pyrrhex {
 int use_sound = 1;
 int use_fullscreen = 0;
 
+namespace {
+
+Mix_Music* free_music(Mix_Music* music) {
+    if (music) Mix_FreeMusic(music);
+    return nullptr;
+}
+
+} // namespace
+
 int pyrrhex_main(int argc, char** argv) {
     use_sound = 1;
     use_fullscreen = 0;
@@ -43,7 +52,21 @@ void pyrrhex_shutdown() {
         SDL_FreeSurface(image);
         image = nullptr;
     }
-    if (use_sound == 1) Mix_CloseAudio();
+    SDL_FreeSurface(zen_background);
+    zen_background = nullptr;
+    if (use_sound == 1) {
+        // Nothing may play what is freed: stop the music and every channel first.
+        Mix_HaltMusic();
+        Mix_HaltChannel(-1);
+        for (Mix_Music*& music : game_musics) music = free_music(music);
+        title_music = free_music(title_music);
+        highscore_music = free_music(highscore_music);
+        for (Mix_Chunk*& chunk : sounds) {
+            Mix_FreeChunk(chunk);
+            chunk = nullptr;
+        }
+        Mix_CloseAudio();
+    }
     SDL_Quit();
 }
 
