@@ -45,7 +45,8 @@ void BM_StartupToTitleFrame(benchmark::State& state) {
         const auto start = clock_type::now();
         pyrrhex::setup();
         pyrrhex::title();
-        if (!frame_seen || pyrrhex::use_sound != 1) state.SkipWithError("no title frame with sound");
+        if (!frame_seen || pyrrhex::use_sound != 1)
+            state.SkipWithError("no title frame with sound");
         state.SetIterationTime(std::chrono::duration<double>(first_frame - start).count());
         pyrrhex::pyrrhex_shutdown();
     }

@@ -54,7 +54,8 @@ void print_help(const char* invoked_as) {
     std::printf("%s\nPyrrhex %s\nCatch the bombs in your buckets before they reach the lawn!\n%s\n",
                 rule, pyrrhex_version, rule);
     std::printf("Usage: %s [OPTION]\n\n", invoked_as);
-    for (const char* line : help_text) std::printf("%s\n", line);
+    for (const char* line : help_text)
+        std::printf("%s\n", line);
     std::printf("\n");
 }
 

@@ -1,4 +1,6 @@
 // pyrrhex: the game's entry point.
 #include "frame/frame.h"
 
-int main(int argc, char** argv) { return pyrrhex::pyrrhex_main(argc, argv); }
+int main(int argc, char** argv) {
+    return pyrrhex::pyrrhex_main(argc, argv);
+}

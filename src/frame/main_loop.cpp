@@ -58,7 +58,8 @@ void pyrrhex_shutdown() {
         // Nothing may play what is freed: stop the music and every channel first.
         Mix_HaltMusic();
         Mix_HaltChannel(-1);
-        for (Mix_Music*& music : game_musics) music = free_music(music);
+        for (Mix_Music*& music : game_musics)
+            music = free_music(music);
         title_music = free_music(title_music);
         highscore_music = free_music(highscore_music);
         for (Mix_Chunk*& chunk : sounds) {

@@ -49,7 +49,9 @@ int read_number(const char* text) {
     return static_cast<int>(value);
 }
 
-int clamp_volume(int v) { return v < 0 ? 0 : (v > 8 ? 8 : v); }
+int clamp_volume(int v) {
+    return v < 0 ? 0 : (v > 8 ? 8 : v);
+}
 
 bool starts_with(const std::string& line, const char* key, const char** value) {
     const std::size_t n = std::strlen(key);
@@ -136,7 +138,8 @@ void read_options() {
     FILE* f = open_option_file("r");
     if (!f) return;
     std::string line;
-    while (read_line(f, line)) apply_line(line);
+    while (read_line(f, line))
+        apply_line(line);
     std::fclose(f);
 }
 

@@ -13,7 +13,7 @@
 namespace pyrrhex {
 
 // --- Assets, filled once by setup and kept until pyrrhex_shutdown ---------------------
-extern SDL_Surface* screen; // the 640x480, 16-bit display surface
+extern SDL_Surface* screen;                         // the 640x480, 16-bit display surface
 extern std::array<SDL_Surface*, num_images> images; // display format, white colour key
 extern std::array<Mix_Chunk*, num_sounds> sounds;   // only when use_sound is 1
 extern Mix_Music* title_music;

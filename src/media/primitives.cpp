@@ -31,7 +31,9 @@ void erase(SDL_Rect rect) {
     my_blit(background, &rect, screen, &dst);
 }
 
-int widest(int a, int b) { return a > b ? a : b; }
+int widest(int a, int b) {
+    return a > b ? a : b;
+}
 
 void addrect(SDL_Rect rect) {
     // The game stays well inside the list between two pushes; should a caller ever
@@ -42,7 +44,8 @@ void addrect(SDL_Rect rect) {
 void my_updaterects() {
     SDL_UpdateRects(screen, num_rects, rects.data());
     if (platform.pushed)
-        for (int i = 0; i < num_rects; ++i) platform.pushed(rects[i]);
+        for (int i = 0; i < num_rects; ++i)
+            platform.pushed(rects[i]);
 }
 
 void playsound(int sound, int channel) {
@@ -61,8 +64,14 @@ void keep_music_playing(Mix_Music* music) {
 
 Platform platform = {SDL_GetTicks, SDL_Delay, SDL_PollEvent, nullptr};
 
-Uint32 my_getticks() { return platform.getticks(); }
-void my_delay(Uint32 ms) { platform.delay(ms); }
-int my_pollevent(SDL_Event* event) { return platform.pollevent(event); }
+Uint32 my_getticks() {
+    return platform.getticks();
+}
+void my_delay(Uint32 ms) {
+    platform.delay(ms);
+}
+int my_pollevent(SDL_Event* event) {
+    return platform.pollevent(event);
+}
 
 } // namespace pyrrhex

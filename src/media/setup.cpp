@@ -86,7 +86,9 @@ std::string data_root() {
     return root;
 }
 
-std::string asset_path(const char* relative) { return data_root() + relative; }
+std::string asset_path(const char* relative) {
+    return data_root() + relative;
+}
 
 SDL_Rect loading_bar_step_rect(int k, int h0, int w1, int h1) {
     SDL_Rect r;
@@ -122,11 +124,12 @@ SDL_Surface* make_plain_background() {
         Uint8 r, g, b;
     };
     const Fill fills[] = {
-        {{0, 0, 640, 480}, 0, 0, 0},          // black everywhere
-        {{31, 39, 577, 88}, 165, 165, 165},   // the wall band, rows 39 to 126
-        {{31, 127, 577, 313}, 74, 115, 24},   // the field, rows 127 to 439
+        {{0, 0, 640, 480}, 0, 0, 0},        // black everywhere
+        {{31, 39, 577, 88}, 165, 165, 165}, // the wall band, rows 39 to 126
+        {{31, 127, 577, 313}, 74, 115, 24}, // the field, rows 127 to 439
     };
-    for (Fill f : fills) my_fillrect(plain, &f.rect, SDL_MapRGB(plain->format, f.r, f.g, f.b));
+    for (Fill f : fills)
+        my_fillrect(plain, &f.rect, SDL_MapRGB(plain->format, f.r, f.g, f.b));
     SDL_Surface* converted = SDL_DisplayFormat(plain);
     SDL_FreeSurface(plain);
     return converted;
@@ -136,8 +139,8 @@ void seticon() {
     const std::string path = asset_path(icon_name);
     SDL_Surface* icon = IMG_Load(path.c_str());
     if (!icon) {
-        std::fprintf(stderr, "\nError: I could not load the icon image: %s\n%s%s\n\n",
-                     path.c_str(), sdl_error_line, SDL_GetError());
+        std::fprintf(stderr, "\nError: I could not load the icon image: %s\n%s%s\n\n", path.c_str(),
+                     sdl_error_line, SDL_GetError());
         end_now();
     }
     // Every pixel of the icon is opaque.
@@ -194,7 +197,8 @@ void setup() {
         }
         title_music = load_music(title_music_name);
         highscore_music = load_music(highscore_music_name);
-        for (int m = 0; m < num_game_musics; ++m) game_musics[m] = load_music(game_music_names[m]);
+        for (int m = 0; m < num_game_musics; ++m)
+            game_musics[m] = load_music(game_music_names[m]);
     }
     std::srand(my_getticks());
     spray_count = 0;

@@ -10,7 +10,14 @@ namespace pyrrhex {
 constexpr std::array<int, 6> title_option_images = {3, 5, 7, 9, 11, 13};
 
 // Title menu entries, as title() returns them.
-enum TitleEntry { title_one_player, title_two_players, title_vs, title_options, title_highscore, title_exit };
+enum TitleEntry {
+    title_one_player,
+    title_two_players,
+    title_vs,
+    title_options,
+    title_highscore,
+    title_exit
+};
 
 // Shows the title menu until an entry is chosen; returns 0..5 (5 also when the window is
 // closed).

@@ -19,8 +19,12 @@ struct TitleState {
     std::array<int, num_entries> top{};
 };
 
-SDL_Surface* on_picture(int entry) { return images[title_option_images[entry]]; }
-SDL_Surface* off_picture(int entry) { return images[title_option_images[entry] + 1]; }
+SDL_Surface* on_picture(int entry) {
+    return images[title_option_images[entry]];
+}
+SDL_Surface* off_picture(int entry) {
+    return images[title_option_images[entry] + 1];
+}
 
 void blit_entry(const TitleState& st, int entry, SDL_Surface* picture) {
     SDL_Rect r;
@@ -87,7 +91,9 @@ void redraw_highlight(TitleState& st) {
     st.drawn = st.selection;
 }
 
-bool ends_menu(int key) { return key == SDLK_RETURN || key == SDLK_SPACE || key == SDLK_ESCAPE; }
+bool ends_menu(int key) {
+    return key == SDLK_RETURN || key == SDLK_SPACE || key == SDLK_ESCAPE;
+}
 
 } // namespace
 
@@ -96,7 +102,8 @@ int title() {
     draw_title_screen(st);
     do {
         SDL_Event ev;
-        while (my_pollevent(&ev)) apply_event(st, ev);
+        while (my_pollevent(&ev))
+            apply_event(st, ev);
         redraw_highlight(st);
         keep_music_playing(title_music);
         my_delay(50);

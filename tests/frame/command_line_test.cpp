@@ -9,40 +9,39 @@ namespace {
 
 using test::run_game;
 
-const char* const help_body =
-    "Game options\n"
-    "  --disable-sound    Disable sound\n"
-    "  --fullscreen       (Try to) run in fullscreen\n"
-    "\n"
-    "Help options\n"
-    "  -?, --help         Show this help message\n"
-    "  --usage            Display brief usage message\n"
-    "\n"
-    "Title screen controls\n"
-    "  Up/Down            Choose option\n"
-    "  Space/Return       Activate option\n"
-    "  Mouse-click        Activate option under mouse pointer\n"
-    "  Escape             Quit program\n"
-    "\n"
-    "Option screen controls\n"
-    "  Up/Down Arrows     Choose option\n"
-    "  Space/Return       Activate option\n"
-    "  Mouse-click        Activate option under mouse pointer\n"
-    "  Escape             Return to title screen\n"
-    "\n"
-    "Game controls\n"
-    "  Left/Right Arrows  Move buckets\n"
-    "  Mouse-motion       Move buckets\n"
-    "  Space/Return       Fire\n"
-    "  Mouse-click        Fire\n"
-    "  1/2/3/4            (in Vs. mode) Move Pyrrhex\n"
-    "                     (1 = left, fast\n"
-    "                      2 = left, slow\n"
-    "                      3 = right, slow\n"
-    "                      4 = right, fast)\n"
-    "  Tab/P              Pause\n"
-    "  Escape             Quit game (return to title screen)\n"
-    "\n";
+const char* const help_body = "Game options\n"
+                              "  --disable-sound    Disable sound\n"
+                              "  --fullscreen       (Try to) run in fullscreen\n"
+                              "\n"
+                              "Help options\n"
+                              "  -?, --help         Show this help message\n"
+                              "  --usage            Display brief usage message\n"
+                              "\n"
+                              "Title screen controls\n"
+                              "  Up/Down            Choose option\n"
+                              "  Space/Return       Activate option\n"
+                              "  Mouse-click        Activate option under mouse pointer\n"
+                              "  Escape             Quit program\n"
+                              "\n"
+                              "Option screen controls\n"
+                              "  Up/Down Arrows     Choose option\n"
+                              "  Space/Return       Activate option\n"
+                              "  Mouse-click        Activate option under mouse pointer\n"
+                              "  Escape             Return to title screen\n"
+                              "\n"
+                              "Game controls\n"
+                              "  Left/Right Arrows  Move buckets\n"
+                              "  Mouse-motion       Move buckets\n"
+                              "  Space/Return       Fire\n"
+                              "  Mouse-click        Fire\n"
+                              "  1/2/3/4            (in Vs. mode) Move Pyrrhex\n"
+                              "                     (1 = left, fast\n"
+                              "                      2 = left, slow\n"
+                              "                      3 = right, slow\n"
+                              "                      4 = right, fast)\n"
+                              "  Tab/P              Pause\n"
+                              "  Escape             Quit game (return to title screen)\n"
+                              "\n";
 
 std::string usage(const std::string& name) {
     return "Usage: " + name + " [-?] [--help] [--usage] [--disable-sound] [--fullscreen]\n";
@@ -96,9 +95,12 @@ TEST_F(CommandLine, UsageGoesToStandardOutput) {
 }
 
 TEST_F(CommandLine, UsageErrorsGoToStandardErrorWithStatusOne) {
-    const std::vector<std::vector<std::string>> bad = {
-        {"-h"}, {"--bogus"}, {""}, {"--fullscreen", "--disable-sound"}, {"--help", "--help"},
-        {"--usage", "extra"}};
+    const std::vector<std::vector<std::string>> bad = {{"-h"},
+                                                       {"--bogus"},
+                                                       {""},
+                                                       {"--fullscreen", "--disable-sound"},
+                                                       {"--help", "--help"},
+                                                       {"--usage", "extra"}};
     for (const auto& args : bad) {
         auto r = run_game("pyr", args, env());
         EXPECT_EQ(r.status, 1) << args[0];

@@ -22,8 +22,7 @@ struct Settings {
     int zen, width0, width1, effects, music;
     bool operator==(const Settings& o) const {
         return highscore == o.highscore && highscorer == o.highscorer && zen == o.zen &&
-               width0 == o.width0 && width1 == o.width1 && effects == o.effects &&
-               music == o.music;
+               width0 == o.width0 && width1 == o.width1 && effects == o.effects && music == o.music;
     }
 };
 
@@ -59,30 +58,29 @@ class OptionsFile : public ::testing::Test {
     TempDir home;
 };
 
-const char* const written_defaults =
-    "# Pyrrhex options file\n\n"
-    "# Highscore:\n\n"
-    "highscore=500\n\n"
-    "highscorer=KORVIN DELMA\n\n\n"
-    "# Set \"details\" to \"zen\" for plain background,\n"
-    "# or \"normal\" for photorealistic background.\n\n"
-    "# (Default: normal)\n\n"
-    "details=normal\n\n\n"
-    "# Set \"diff#\" to \"hard\" for thin buckets, or\n"
-    "# \"normal\" for wide buckets.\n"
-    "# Where \"#\" is \"1\" or \"2\", for player one or two.\n\n"
-    "# (Default: normal)\n\n"
-    "diff1=normal\n"
-    "diff2=normal\n"
-    "\n"
-    "# Set \"effects\" and \"music\" to a value between 0 and 8.\n"
-    "# Where \"0\" is silent and \"8\" is maximum volume (loud).\n"
-    "# Where \"effects\" sets sound effects volume, and\n"
-    "# where \"music\" sets music volume.\n\n"
-    "# (Default: 7 and 5, respectively)\n\n"
-    "effects=7\n"
-    "music=5\n\n"
-    "# (File automatically created.)\n";
+const char* const written_defaults = "# Pyrrhex options file\n\n"
+                                     "# Highscore:\n\n"
+                                     "highscore=500\n\n"
+                                     "highscorer=KORVIN DELMA\n\n\n"
+                                     "# Set \"details\" to \"zen\" for plain background,\n"
+                                     "# or \"normal\" for photorealistic background.\n\n"
+                                     "# (Default: normal)\n\n"
+                                     "details=normal\n\n\n"
+                                     "# Set \"diff#\" to \"hard\" for thin buckets, or\n"
+                                     "# \"normal\" for wide buckets.\n"
+                                     "# Where \"#\" is \"1\" or \"2\", for player one or two.\n\n"
+                                     "# (Default: normal)\n\n"
+                                     "diff1=normal\n"
+                                     "diff2=normal\n"
+                                     "\n"
+                                     "# Set \"effects\" and \"music\" to a value between 0 and 8.\n"
+                                     "# Where \"0\" is silent and \"8\" is maximum volume (loud).\n"
+                                     "# Where \"effects\" sets sound effects volume, and\n"
+                                     "# where \"music\" sets music volume.\n\n"
+                                     "# (Default: 7 and 5, respectively)\n\n"
+                                     "effects=7\n"
+                                     "music=5\n\n"
+                                     "# (File automatically created.)\n";
 
 TEST_F(OptionsFile, WritesTheDefaultsInTheirExactForm) {
     write_options();
@@ -144,23 +142,28 @@ TEST_F(OptionsFile, ReadsEveryKindOfLineAsDocumented) {
          with([](Settings& s) { s.highscorer = "AB\r"; })},
         {"zen sticks", "details=zen\ndetails=normal\n", with([](Settings& s) { s.zen = 1; })},
         {"hard sticks", "diff2=hard\ndiff2=normal\n", with([](Settings& s) { s.width1 = 1; })},
-        {"last value wins", "highscore=10\nhighscore=20\nmusic=1\nmusic=2\n",
-         with([](Settings& s) { s.highscore = 20; s.music = 2; })},
-        {"no final newline", "effects=3\nmusic=6",
-         with([](Settings& s) { s.effects = 3; s.music = 6; })},
+        {"last value wins", "highscore=10\nhighscore=20\nmusic=1\nmusic=2\n", with([](Settings& s) {
+             s.highscore = 20;
+             s.music = 2;
+         })},
+        {"no final newline", "effects=3\nmusic=6", with([](Settings& s) {
+             s.effects = 3;
+             s.music = 6;
+         })},
         {"empty file", "", defaults},
-        {"junk and binary bytes", std::string("\x01\x02\xff\xfe=\n\0highscore=9\n=\n", 21) +
-                                      "details=zen\n",
+        {"junk and binary bytes",
+         std::string("\x01\x02\xff\xfe=\n\0highscore=9\n=\n", 21) + "details=zen\n",
          with([](Settings& s) { s.zen = 1; })},
     };
-    for (const ReadCase& c : cases) EXPECT_EQ(read_from(c.content), c.expected) << c.name;
+    for (const ReadCase& c : cases)
+        EXPECT_EQ(read_from(c.content), c.expected) << c.name;
 }
 
 TEST_F(OptionsFile, AnOverlongLineNeverTurnsIntoASecondLine) {
     // 511 characters fill the line buffer; what follows on the same line is not a key.
     std::string padding(511, 'x');
-    Settings s = read_from(padding + "highscore=42\nmusic=1\n" + std::string(5000, 'y') +
-                           "details=zen\n");
+    Settings s =
+        read_from(padding + "highscore=42\nmusic=1\n" + std::string(5000, 'y') + "details=zen\n");
     Settings expected = defaults;
     expected.music = 1;
     EXPECT_EQ(s, expected);

@@ -74,14 +74,16 @@ TEST_F(Primitives, TheDirtyListPushesOnlyWhatWasAddedSinceItWasEmptied) {
 
 TEST_F(Primitives, AFullDirtyListDropsFurtherRectangles) {
     num_rects = 0;
-    for (int i = 0; i < max_rects + 10; ++i) addrect(SDL_Rect{static_cast<Sint16>(i), 0, 1, 1});
+    for (int i = 0; i < max_rects + 10; ++i)
+        addrect(SDL_Rect{static_cast<Sint16>(i), 0, 1, 1});
     EXPECT_EQ(num_rects, max_rects);
     EXPECT_EQ(rects[max_rects - 1].x, max_rects - 1);
     num_rects = 0;
 }
 
 TEST_F(Primitives, WithoutSoundPlaysoundDoesNothing) {
-    for (int s = 0; s < num_sounds; ++s) playsound(s, s % 4 - 1);
+    for (int s = 0; s < num_sounds; ++s)
+        playsound(s, s % 4 - 1);
     EXPECT_EQ(Mix_Playing(-1), 0);
 }
 

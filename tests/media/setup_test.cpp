@@ -10,15 +10,17 @@ namespace {
 
 using test::FixtureTree;
 
-std::string image_path(const FixtureTree& tree, int n) { return tree.path(image_names[n]); }
+std::string image_path(const FixtureTree& tree, int n) {
+    return tree.path(image_names[n]);
+}
 
 bool same_rect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
 std::string str(const SDL_Rect& r) {
-    return "(" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) +
-           "," + std::to_string(r.h) + ")";
+    return "(" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," +
+           std::to_string(r.h) + ")";
 }
 
 // The loading picture, then one bar step per image after it (and per sound with sound on).
@@ -39,7 +41,8 @@ void expect_loading_screen(const std::vector<SDL_Rect>& pushed, int w0, int h0, 
 TEST(Setup, WithoutSoundTheBarStopsAtStepHundredAndNoSoundFileIsOpened) {
     for (auto [w0, h0] : {std::pair{200, 100}, std::pair{320, 151}}) {
         FixtureTree tree({{0, {w0, h0}}, {1, {10, 6}}});
-        for (const char* s : sound_names) tree.remove(s);
+        for (const char* s : sound_names)
+            tree.remove(s);
         tree.remove(title_music_name);
         tree.remove(game_music_names[1]);
         test::VirtualPlatform vp;
@@ -62,10 +65,12 @@ TEST(Setup, WithSoundTheBarTakesAStepPerSoundAndEverythingIsLoaded) {
     ASSERT_EQ(use_sound, 1);
     expect_loading_screen(vp.pushed, 200, 100, 8, 8, 118);
     EXPECT_LT(vp.pushed.back().x + 8, 640) << "the bar never reaches the right edge";
-    for (Mix_Chunk* chunk : sounds) EXPECT_NE(chunk, nullptr);
+    for (Mix_Chunk* chunk : sounds)
+        EXPECT_NE(chunk, nullptr);
     EXPECT_NE(title_music, nullptr);
     EXPECT_NE(highscore_music, nullptr);
-    for (Mix_Music* m : game_musics) EXPECT_NE(m, nullptr);
+    for (Mix_Music* m : game_musics)
+        EXPECT_NE(m, nullptr);
     test::stop_media();
 }
 
@@ -76,7 +81,8 @@ TEST(Setup, PureWhiteIsTransparentInEveryImageAndThePlainBackgroundHasNoKey) {
     bomb.at(11, 10) = assetgen::rgb(247, 255, 255); // just below the white trap: opaque
     ASSERT_TRUE(assetgen::write_png(image_path(tree, 54), bomb));
     test::start_media(tree, 0);
-    for (SDL_Surface* image : images) ASSERT_TRUE(image->flags & SDL_SRCCOLORKEY);
+    for (SDL_Surface* image : images)
+        ASSERT_TRUE(image->flags & SDL_SRCCOLORKEY);
     EXPECT_FALSE(zen_background->flags & SDL_SRCCOLORKEY);
 
     SDL_Rect all{0, 0, 640, 480};
@@ -101,10 +107,9 @@ TEST(Setup, PlainBackgroundIsBlackWithAGreyBandAndAGreenField) {
         assetgen::Rgb colour;
     };
     const Probe probes[] = {
-        {0, 0, black},      {30, 39, black},   {31, 38, black},    {31, 39, grey},
-        {607, 39, grey},    {608, 39, black},  {607, 126, grey},   {31, 127, green},
-        {607, 439, green},  {608, 439, black}, {31, 440, black},   {639, 479, black},
-        {320, 80, grey},    {320, 300, green},
+        {0, 0, black},    {30, 39, black},   {31, 38, black},  {31, 39, grey},    {607, 39, grey},
+        {608, 39, black}, {607, 126, grey},  {31, 127, green}, {607, 439, green}, {608, 439, black},
+        {31, 440, black}, {639, 479, black}, {320, 80, grey},  {320, 300, green},
     };
     for (const Probe& p : probes)
         EXPECT_EQ(test::screen_rgb(p.x, p.y) & 0xF8FCF8, p.colour & 0xF8FCF8)
@@ -119,8 +124,13 @@ TEST(Setup, OptionBoxFollowsTheSixHighlightedEntryPictures) {
     };
     const Case cases[] = {
         {{}, {168, 200, 304, 240}}, // six entries 300 x 40
-        {{{3, {100, 30}}, {5, {351, 50}}, {7, {200, 36}}, {9, {10, 44}}, {11, {400, 20}},
-          {13, {99, 41}}, {12, {600, 200}}},
+        {{{3, {100, 30}},
+          {5, {351, 50}},
+          {7, {200, 36}},
+          {9, {10, 44}},
+          {11, {400, 20}},
+          {13, {99, 41}},
+          {12, {600, 200}}},
          {118, 209, 404, 221}}, // only the highlighted pictures count; odd sizes truncate
     };
     for (const Case& c : cases) {
@@ -185,8 +195,10 @@ TEST_F(SetupFailure, ABrokenPictureIsFatalAndNamesItsFullPath) {
     const Case cases[] = {{17, ""}, {0, png.substr(0, 40)}, {100, "this is no picture at all"}};
     for (const Case& c : cases) {
         const std::string saved = tree.read(image_names[c.image]);
-        if (c.bytes.empty()) tree.remove(image_names[c.image]);
-        else tree.write(image_names[c.image], c.bytes);
+        if (c.bytes.empty())
+            tree.remove(image_names[c.image]);
+        else
+            tree.write(image_names[c.image], c.bytes);
         expect_fatal(run(), graphics + image_path(tree, c.image) + sdl_line);
         tree.write(image_names[c.image], saved);
     }
@@ -200,11 +212,11 @@ TEST_F(SetupFailure, AMissingIconIsFatal) {
 
 TEST_F(SetupFailure, ABrokenSoundOrMusicFileIsFatalWithSoundOn) {
     tree.remove(sound_names[9]);
-    expect_fatal(run(), "\nError: I could not load the sound file:\n" +
-                            tree.path(sound_names[9]) + sdl_line);
+    expect_fatal(run(), "\nError: I could not load the sound file:\n" + tree.path(sound_names[9]) +
+                            sdl_line);
     tree.write(sound_names[9], "RIFF\x10\0\0\0WAVEfmt ");
-    expect_fatal(run(), "\nError: I could not load the sound file:\n" +
-                            tree.path(sound_names[9]) + sdl_line);
+    expect_fatal(run(), "\nError: I could not load the sound file:\n" + tree.path(sound_names[9]) +
+                            sdl_line);
     tree.write(sound_names[9], tree.read(sound_names[8]));
     tree.remove(game_music_names[2]);
     expect_fatal(run(), "\nError: I could not load the music file:\n" +
@@ -217,7 +229,8 @@ TEST_F(SetupFailure, NoVideoIsFatal) {
 }
 
 TEST_F(SetupFailure, NoAudioIsAWarningAndTheGameGoesOnWithoutSound) {
-    for (const char* s : sound_names) tree.remove(s);
+    for (const char* s : sound_names)
+        tree.remove(s);
     const std::string warning = "\nWarning: I could not initialize audio!" + sdl_line;
     auto r = run({}, {{"SDL_AUDIODRIVER", "no-such-driver"}}, "occured was:\n");
     EXPECT_EQ(r.status, 0);

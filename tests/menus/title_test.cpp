@@ -12,7 +12,9 @@ using test::click;
 using test::key_down;
 
 // Six entries 300 x 40: the box is (168, 200, 304, 240) and entry i's top is 202 + 40 i.
-int entry_top(int i) { return 202 + 40 * i; }
+int entry_top(int i) {
+    return 202 + 40 * i;
+}
 
 class Title : public ::testing::Test {
   protected:
@@ -69,7 +71,8 @@ TEST_F(Title, KeysMoveTheHighlightWithinTheMenu) {
     };
     for (const KeyCase& c : cases) {
         test::VirtualPlatform run;
-        for (SDLKey k : c.keys) run.at(0, key_down(k));
+        for (SDLKey k : c.keys)
+            run.at(0, key_down(k));
         run.at(500, key_down(SDLK_RETURN));
         EXPECT_EQ(title(), c.result) << c.name;
         EXPECT_EQ(run.now, 550u) << c.name << ": no key but Return ended the menu";
@@ -114,11 +117,10 @@ struct ClickCase {
 
 TEST_F(Title, ClicksCountInsideTheBoxWithBothEdges) {
     const ClickCase cases[] = {
-        {320, entry_top(3) + 20, 3},
-        {168, entry_top(2), 2},      // left edge
-        {472, entry_top(2), 2},      // right edge: x + w is included
-        {167, entry_top(2), -1},     // just left of the box
-        {473, entry_top(2), -1},     // just right of it
+        {320, entry_top(3) + 20, 3},  {168, entry_top(2), 2}, // left edge
+        {472, entry_top(2), 2},                               // right edge: x + w is included
+        {167, entry_top(2), -1},                              // just left of the box
+        {473, entry_top(2), -1},                              // just right of it
         {320, entry_top(1), 1},      // the row entries 0 and 1 share goes to the lower one
         {320, entry_top(0), 0},      // top row of the first entry
         {320, entry_top(0) - 1, -1}, // above the first entry

@@ -29,7 +29,9 @@ namespace {
 
 VirtualPlatform* active = nullptr;
 
-Uint32 virtual_getticks() { return active->now; }
+Uint32 virtual_getticks() {
+    return active->now;
+}
 void virtual_delay(Uint32 ms) {
     active->delays.push_back(ms);
     active->now += ms;
@@ -42,16 +44,20 @@ int virtual_pollevent(SDL_Event* event) {
     script.erase(script.begin());
     return 1;
 }
-void record_push(const SDL_Rect& r) { active->pushed.push_back(r); }
+void record_push(const SDL_Rect& r) {
+    active->pushed.push_back(r);
+}
 
-void fail(const std::string& what) { throw std::runtime_error(what); }
+void fail(const std::string& what) {
+    throw std::runtime_error(what);
+}
 
 std::pair<int, int> default_size(int n) {
-    if (n == 0) return {200, 100};            // loading picture
-    if (n == 1) return {8, 8};                // loading bar piece
-    if (n == 2) return {640, 150};            // title picture
-    if (n >= 3 && n <= 14) return {300, 40};  // title entries
-    if (n == 41) return {640, 480};           // background
+    if (n == 0) return {200, 100};           // loading picture
+    if (n == 1) return {8, 8};               // loading bar piece
+    if (n == 2) return {640, 150};           // title picture
+    if (n >= 3 && n <= 14) return {300, 40}; // title entries
+    if (n == 41) return {640, 480};          // background
     return {32, 32};
 }
 
@@ -76,7 +82,8 @@ assetgen::Song tiny_song(int channels) {
     song.channels = channels;
     assetgen::Sample s;
     s.name = "square";
-    for (int i = 0; i < 64; ++i) s.pcm.push_back(i < 32 ? 12000 : -12000);
+    for (int i = 0; i < 64; ++i)
+        s.pcm.push_back(i < 32 ? 12000 : -12000);
     s.loop_start = 0;
     s.loop_end = 64;
     song.samples.push_back(s);
@@ -92,7 +99,8 @@ assetgen::Song tiny_song(int channels) {
 void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     assetgen::make_parent_dirs(path);
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) fail("cannot write " + path);
 }
 
@@ -208,7 +216,8 @@ FixtureTree::FixtureTree(std::map<int, std::pair<int, int>> sizes) {
         assetgen::Picture pic(size.first, size.second, fixture_colour(n));
         if (!assetgen::write_png(path(image_names[n]), pic)) fail("cannot write fixture image");
     }
-    if (!assetgen::write_png(path(icon_name), assetgen::Picture(32, 32, assetgen::rgb(200, 40, 40))))
+    if (!assetgen::write_png(path(icon_name),
+                             assetgen::Picture(32, 32, assetgen::rgb(200, 40, 40))))
         fail("cannot write fixture icon");
     for (int s = 0; s < num_sounds; ++s) {
         assetgen::make_parent_dirs(path(sound_names[s]));
@@ -216,21 +225,30 @@ FixtureTree::FixtureTree(std::map<int, std::pair<int, int>> sizes) {
     }
     write_module(path(title_music_name));
     write_module(path(highscore_music_name));
-    for (const char* name : game_music_names) write_module(path(name));
+    for (const char* name : game_music_names)
+        write_module(path(name));
 }
 
-FixtureTree::~FixtureTree() { nftw(root.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS); }
+FixtureTree::~FixtureTree() {
+    nftw(root.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+}
 
-void FixtureTree::remove(const std::string& relative) const { std::remove(path(relative).c_str()); }
+void FixtureTree::remove(const std::string& relative) const {
+    std::remove(path(relative).c_str());
+}
 
 void FixtureTree::write(const std::string& relative, const std::string& bytes) const {
     write_bytes(path(relative), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
-std::string FixtureTree::read(const std::string& relative) const { return read_file(path(relative)); }
+std::string FixtureTree::read(const std::string& relative) const {
+    return read_file(path(relative));
+}
 
 TempDir::TempDir() : path(make_temp_dir()) {}
-TempDir::~TempDir() { nftw(path.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS); }
+TempDir::~TempDir() {
+    nftw(path.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+}
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -254,9 +272,13 @@ void start_media(const FixtureTree& tree, int sound) {
     setup();
 }
 
-void stop_media() { pyrrhex_shutdown(); }
+void stop_media() {
+    pyrrhex_shutdown();
+}
 
-std::string game_binary() { return PYRRHEX_BINARY; }
+std::string game_binary() {
+    return PYRRHEX_BINARY;
+}
 
 RunResult run_game(const std::string& invoked_as, const std::vector<std::string>& args,
                    const std::map<std::string, std::string>& env,
@@ -275,12 +297,15 @@ RunResult run_game(const std::string& invoked_as, const std::vector<std::string>
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         for (const auto& [name, value] : env) {
-            if (value.empty()) unsetenv(name.c_str());
-            else setenv(name.c_str(), value.c_str(), 1);
+            if (value.empty())
+                unsetenv(name.c_str());
+            else
+                setenv(name.c_str(), value.c_str(), 1);
         }
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(invoked_as.c_str()));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(game_binary().c_str(), argv.data());
         _exit(127);

@@ -96,8 +96,7 @@ struct RunResult {
 // terminate_when_stderr_has is not empty, SIGTERM is sent once stderr contains it.
 RunResult run_game(const std::string& invoked_as, const std::vector<std::string>& args,
                    const std::map<std::string, std::string>& env,
-                   const std::string& terminate_when_stderr_has = "",
-                   int timeout_ms = 20000);
+                   const std::string& terminate_when_stderr_has = "", int timeout_ms = 20000);
 std::string game_binary();
 
 } // namespace pyrrhex::test

@@ -29,9 +29,15 @@ constexpr Rgb rgb(int r, int g, int b) {
     return (static_cast<Rgb>(r & 255) << 16) | (static_cast<Rgb>(g & 255) << 8) |
            static_cast<Rgb>(b & 255);
 }
-constexpr int red_of(Rgb c) { return static_cast<int>((c >> 16) & 255); }
-constexpr int green_of(Rgb c) { return static_cast<int>((c >> 8) & 255); }
-constexpr int blue_of(Rgb c) { return static_cast<int>(c & 255); }
+constexpr int red_of(Rgb c) {
+    return static_cast<int>((c >> 16) & 255);
+}
+constexpr int green_of(Rgb c) {
+    return static_cast<int>((c >> 8) & 255);
+}
+constexpr int blue_of(Rgb c) {
+    return static_cast<int>(c & 255);
+}
 
 // True for colours that the 16-bit display format folds onto pure white, so that the
 // colour key would make them transparent: r >= 248, g >= 252 and b >= 248.
