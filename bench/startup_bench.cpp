@@ -23,8 +23,11 @@ void note_push(const SDL_Rect& r) {
     }
 }
 
-// Once the title menu is on screen, the window is closed.
+// The window is closed at once: the title menu draws its first frame and ends.
+bool closed = false;
 int close_window(SDL_Event* ev) {
+    if (closed) return 0;
+    closed = true;
     ev->type = SDL_QUIT;
     return 1;
 }
@@ -41,6 +44,7 @@ void BM_StartupToTitleFrame(benchmark::State& state) {
         pyrrhex::use_fullscreen = 0;
         pyrrhex::set_default_options();
         frame_seen = false;
+        closed = false;
         pyrrhex::platform = {SDL_GetTicks, [](Uint32) {}, close_window, note_push};
         const auto start = clock_type::now();
         pyrrhex::setup();

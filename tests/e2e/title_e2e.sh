@@ -18,18 +18,20 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# A free display number: no lock file and no socket.
-for n in $(seq 90 190); do
-    if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then display=:$n; break; fi
-done
-[ -n "${display:-}" ] || fail "no free X display"
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display number itself and tells it on a pipe: no race with other runs.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
+for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+display=:$(head -n 1 "$work/display")
+[ "$display" != ":" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=$display
 for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
 
 mkdir -p "$work/home"
+# In a sanitized build, the X11, D-Bus and OpenGL libraries that SDL loads for a real
+# window keep memory to the end; the unit tests check our own leaks on the dummy driver.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
 HOME="$work/home" PYRRHEX_DATA="$data" SDL_AUDIODRIVER=dummy "$game" \
     >"$work/out.txt" 2>"$work/err.txt" &
 game_pid=$!
@@ -55,7 +57,7 @@ matches_title() {
     convert "$work/shot.png" -crop "${title_w}x${title_h}+0+0" +repage "$work/title-crop.png"
     [ "$(differing "$work/title-crop.png" "$data/images/title/title.png")" = 0 ]
 }
-for _ in $(seq 100); do matches_title && break; sleep 0.1; done
+for _ in $(seq 200); do matches_title && break; sleep 0.1; done
 matches_title || fail "the title picture is not on screen"
 
 read -r sw sh < <(size "$work/shot.png")

@@ -38,25 +38,31 @@ void expect_loading_screen(const std::vector<SDL_Rect>& pushed, int w0, int h0, 
     }
 }
 
-TEST(Setup, WithoutSoundTheBarStopsAtStepHundredAndNoSoundFileIsOpened) {
-    for (auto [w0, h0] : {std::pair{200, 100}, std::pair{320, 151}}) {
-        FixtureTree tree({{0, {w0, h0}}, {1, {10, 6}}});
-        for (const char* s : sound_names)
-            tree.remove(s);
-        tree.remove(title_music_name);
-        tree.remove(game_music_names[1]);
-        test::VirtualPlatform vp;
-        test::start_media(tree, 0);
-        expect_loading_screen(vp.pushed, w0, h0, 10, 6, 100);
-        // Earlier steps are never erased: the bar is solid from step 1 to the last one.
-        const int bar_y = (480 - h0) / 2 + h0;
-        for (int x = (640 - 10) / 119; x < (640 - 10) * 100 / 119 + 10; x += 3)
-            ASSERT_EQ(test::image_at(x, bar_y + 3), 1) << x;
-        EXPECT_EQ(test::image_at((640 - w0) / 2, (480 - h0) / 2), 0);
-        EXPECT_EQ(use_sound, 0);
-        test::stop_media();
-    }
+// Each size runs in a process of its own: the media layer starts once per test.
+class LoadingPictureSize : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(LoadingPictureSize, WithoutSoundTheBarStopsAtStepHundredAndNoSoundFileIsOpened) {
+    const auto [w0, h0] = GetParam();
+    FixtureTree tree({{0, {w0, h0}}, {1, {10, 6}}});
+    for (const char* s : sound_names)
+        tree.remove(s);
+    tree.remove(title_music_name);
+    tree.remove(game_music_names[1]);
+    test::VirtualPlatform vp;
+    test::start_media(tree, 0);
+    expect_loading_screen(vp.pushed, w0, h0, 10, 6, 100);
+    // Earlier steps are never erased: the bar is solid from step 1 to the last one.
+    const int bar_y = (480 - h0) / 2 + h0;
+    for (int x = (640 - 10) / 119; x < (640 - 10) * 100 / 119 + 10; x += 3)
+        ASSERT_EQ(test::image_at(x, bar_y + 3), 1) << x;
+    EXPECT_EQ(test::image_at((640 - w0) / 2, (480 - h0) / 2), 0);
+    EXPECT_EQ(use_sound, 0);
+    test::stop_media();
 }
+
+// The bar's top is always the loading picture's bottom edge.
+INSTANTIATE_TEST_SUITE_P(Setup, LoadingPictureSize,
+                         ::testing::Values(std::pair{200, 100}, std::pair{320, 151}));
 
 TEST(Setup, WithSoundTheBarTakesAStepPerSoundAndEverythingIsLoaded) {
     FixtureTree tree;
@@ -117,13 +123,26 @@ TEST(Setup, PlainBackgroundIsBlackWithAGreyBandAndAGreenField) {
     test::stop_media();
 }
 
-TEST(Setup, OptionBoxFollowsTheSixHighlightedEntryPictures) {
+TEST(Setup, OptionBoxComesFromTheLoadedHighlightedEntries) {
+    FixtureTree tree; // six entries 300 x 40
+    test::start_media(tree, 0);
+    EXPECT_TRUE(same_rect(option_box, SDL_Rect{168, 200, 304, 240})) << str(option_box);
+    test::stop_media();
+}
+
+TEST(OptionBox, FollowsOnlyTheSixHighlightedEntryPictures) {
     struct Case {
         std::map<int, std::pair<int, int>> sizes;
         SDL_Rect box;
     };
     const Case cases[] = {
-        {{}, {168, 200, 304, 240}}, // six entries 300 x 40
+        {{{3, {300, 40}},
+          {5, {300, 40}},
+          {7, {300, 40}},
+          {9, {300, 40}},
+          {11, {300, 40}},
+          {13, {300, 40}}},
+         {168, 200, 304, 240}},
         {{{3, {100, 30}},
           {5, {351, 50}},
           {7, {200, 36}},
@@ -131,13 +150,17 @@ TEST(Setup, OptionBoxFollowsTheSixHighlightedEntryPictures) {
           {11, {400, 20}},
           {13, {99, 41}},
           {12, {600, 200}}},
-         {118, 209, 404, 221}}, // only the highlighted pictures count; odd sizes truncate
+         {118, 209, 404, 221}}, // the plain picture 12 does not count; odd sizes truncate
     };
     for (const Case& c : cases) {
-        FixtureTree tree(c.sizes);
-        test::start_media(tree, 0);
-        EXPECT_TRUE(same_rect(option_box, c.box)) << str(option_box);
-        test::stop_media();
+        std::array<SDL_Surface*, num_images> pictures{};
+        for (const auto& [n, size] : c.sizes)
+            pictures[n] =
+                SDL_CreateRGBSurface(SDL_SWSURFACE, size.first, size.second, 16, 0, 0, 0, 0);
+        EXPECT_TRUE(same_rect(compute_option_box(pictures), c.box))
+            << str(compute_option_box(pictures));
+        for (SDL_Surface* p : pictures)
+            SDL_FreeSurface(p);
     }
 }
 

@@ -36,27 +36,28 @@ enum class Effect : std::uint8_t {
 };
 
 struct Cell {
-    std::uint8_t note = no_note;      // 0..119, no_note or note_off
-    std::uint8_t instrument = 0;      // 1-based index into Song::samples, 0 = none
-    std::uint8_t volume = no_volume;  // 0..64 or no_volume
+    std::uint8_t note = no_note;     // 0..119, no_note or note_off
+    std::uint8_t instrument = 0;     // 1-based index into Song::samples, 0 = none
+    std::uint8_t volume = no_volume; // 0..64 or no_volume
     Effect effect = Effect::none;
     std::uint8_t param = 0;
 };
 
 struct Sample {
-    std::string name;                 // up to 22 characters survive in a MOD
-    std::vector<std::int16_t> pcm;    // mono, signed 16-bit
-    int c5_speed = 8363;              // playback rate in Hz at note 60
-    int loop_start = 0;               // in samples; loop_end > loop_start means looping
+    std::string name;              // up to 22 characters survive in a MOD
+    std::vector<std::int16_t> pcm; // mono, signed 16-bit
+    int c5_speed = 8363;           // playback rate in Hz at note 60
+    int loop_start = 0;            // in samples; loop_end > loop_start means looping
     int loop_end = 0;
-    int volume = 64;                  // default volume 0..64
-    int finetune = 0;                 // ProTracker finetune -8..7 (S3M/IT use c5_speed)
+    int volume = 64;  // default volume 0..64
+    int finetune = 0; // ProTracker finetune -8..7 (S3M/IT use c5_speed)
 };
 
 constexpr int rows_per_pattern = 64;
 
 struct Pattern {
-    // rows_per_pattern * Song::channels cells, row-major: cell(row, ch) = cells[row * channels + ch]
+    // rows_per_pattern * Song::channels cells, row-major:
+    // cell(row, ch) = cells[row * channels + ch]
     std::vector<Cell> cells;
 };
 
@@ -70,7 +71,7 @@ struct Song {
     std::vector<int> initial_panning; // per channel 0..64 (S3M/IT); empty = format default
     std::vector<Sample> samples;
     std::vector<Pattern> patterns;
-    std::vector<int> order;           // pattern numbers in play order
+    std::vector<int> order; // pattern numbers in play order
 
     Cell& cell(int pattern, int row, int ch) {
         return patterns[pattern].cells[static_cast<std::size_t>(row) * channels + ch];
@@ -79,6 +80,26 @@ struct Song {
 
 // Each returns the file's bytes, or an empty vector with a message in *error when the song
 // does not fit the format (too many channels, a note out of range, and so on).
+//
+// What the formats hold, and how the writers bridge the differences:
+// - ProTracker: 1..4 channels (fewer are padded with silent ones), 31 samples of at most
+//   131070 frames, 64 patterns, 128 orders, notes 48..83, speed 1..31. Samples become 8-bit;
+//   c5_speed is not stored (finetune tunes the sample); loop points must be even (the format
+//   counts in words); data past a loop's end is dropped. There is one effect column: a
+//   volume becomes Cxx and note_off becomes C00, so neither may share a cell with an effect,
+//   except that a note's volume equal to its sample's default volume needs no Cxx. The
+//   initial speed and tempo, when not 6 and 125, are set by Fxx in free effect columns of
+//   the first pattern's first row. initial_panning is not stored (the channels play left,
+//   right, right, left). Only the patterns up to the highest the order list names are kept.
+// - Scream Tracker 3: up to 16 channels, 99 samples (16-bit), 100 patterns, notes 12..107
+//   (octaves 0..7; note 60 is its C-4), c5_speed up to 65535, slides up to 0xDF.
+// - Impulse Tracker: up to 64 channels, 99 samples (16-bit, sample mode), 200 patterns,
+//   notes 0..119, c5_speed up to 9999999, slides up to 0xDF. Written with "old effects" on,
+//   so that vibrato has ProTracker's depth.
+// - In all three: note_off cuts the note at once (give the channel's next note its
+//   instrument, which restores the volume); a parameter of 0 on a slide, vibrato or
+//   volume slide repeats the channel's last one in Scream Tracker 3 and Impulse Tracker
+//   but does nothing in ProTracker, so write the value on every row.
 std::vector<std::uint8_t> write_mod(const Song& song, std::string* error);
 std::vector<std::uint8_t> write_s3m(const Song& song, std::string* error);
 std::vector<std::uint8_t> write_it(const Song& song, std::string* error);
