@@ -254,13 +254,26 @@ TEST_F(SetupFailure, NoVideoIsFatal) {
 TEST_F(SetupFailure, NoAudioIsAWarningAndTheGameGoesOnWithoutSound) {
     for (const char* s : sound_names)
         tree.remove(s);
-    const std::string warning = "\nWarning: I could not initialize audio!" + sdl_line;
-    auto r = run({}, {{"SDL_AUDIODRIVER", "no-such-driver"}}, "occured was:\n");
-    EXPECT_EQ(r.status, 0);
-    expect_message(r.err, warning);
-    // An orderly end (the window closed in the title menu) writes the options file.
-    EXPECT_NE(test::read_file(options_file()).find("highscore=777\n\nhighscorer=KORVIN DELMA"),
-              std::string::npos);
+    struct Case {
+        std::map<std::string, std::string> env;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {{{"SDL_AUDIODRIVER", "no-such-driver"}},
+         "\nWarning: I could not initialize audio!" + sdl_line},
+        // The disk driver starts, but the device cannot be opened.
+        {{{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", home.path + "/missing/out.raw"}},
+         "\nWarning: I could not set up audio for 22050 Hz 16-bit stereo." + sdl_line},
+    };
+    for (const Case& c : cases) {
+        SetUp(); // the stored options file again
+        auto r = run({}, c.env, "occured was:\n");
+        EXPECT_EQ(r.status, 0);
+        expect_message(r.err, c.warning);
+        // An orderly end (the window closed in the title menu) writes the options file.
+        EXPECT_NE(test::read_file(options_file()).find("highscore=777\n\nhighscorer=KORVIN DELMA"),
+                  std::string::npos);
+    }
 }
 
 } // namespace
