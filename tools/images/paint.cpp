@@ -3,19 +3,6 @@
 
 namespace assetgen::playfield {
 
-std::uint32_t next(Rng& rng) {
-    std::uint32_t x = rng.state ? rng.state : 0x9E3779B9u;
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    rng.state = x;
-    return x;
-}
-
-int below(Rng& rng, int n) {
-    return n <= 1 ? 0 : static_cast<int>(next(rng) % n);
-}
-
 std::uint32_t hash3(int a, int b, int seed) {
     std::uint32_t h = static_cast<std::uint32_t>(a) * 0x8DA6B343u ^
                       static_cast<std::uint32_t>(b) * 0xD8163841u ^

@@ -3,17 +3,19 @@
 #pragma once
 
 #include "common/picture.h"
+#include "common/random.h"
 
 #include <cstdint>
 
 namespace assetgen::playfield {
 
-// 32-bit xorshift: the same numbers on every machine and every run.
-struct Rng {
-    std::uint32_t state;
-};
-std::uint32_t next(Rng& rng);
-int below(Rng& rng, int n); // 0 .. n-1
+using Rng = Xorshift32;
+inline std::uint32_t next(Rng& rng) {
+    return rng.next();
+}
+inline int below(Rng& rng, int n) {
+    return rng.below(n);
+} // 0 .. n-1
 
 // Mixes coordinates and a seed into a well-spread number, for per-cell variation that does
 // not depend on drawing order.

@@ -2,6 +2,8 @@
 // lit bombs, the name-entry picture, the volume-meter cells and the typed name's letters.
 #include "scenes.h"
 
+#include "common/random.h"
+
 #include "palette.h"
 
 #include <cstdint>
@@ -9,18 +11,6 @@
 namespace assetgen::lettering {
 
 namespace {
-
-// Small deterministic generator for the stars and the bricks' shading.
-struct Xorshift {
-    std::uint32_t s;
-    std::uint32_t next() {
-        s ^= s << 13;
-        s ^= s >> 17;
-        s ^= s << 5;
-        return s;
-    }
-    int below(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }
-};
 
 // A brick wall from y0 to y1 (exclusive): stone coping on top, then courses of bricks.
 void draw_wall(Picture& pic, int y0, int y1, std::uint32_t seed) {
@@ -31,7 +21,7 @@ void draw_wall(Picture& pic, int y0, int y1, std::uint32_t seed) {
     fill_rect(pic, 0, y0 + 6, pic.w, 2, stone_dark);
     for (int x = 0; x < pic.w; x += 40)
         fill_rect(pic, x, y0 + 2, 2, 4, stone_dark);
-    Xorshift rng{seed};
+    Xorshift32 rng{seed};
     fill_rect(pic, 0, y0 + coping, pic.w, y1 - y0 - coping, mortar);
     for (int row = 0, y = y0 + coping; y < y1; ++row, y += course) {
         const int shift = (row % 2) ? brick_len / 2 : 0;
@@ -97,7 +87,7 @@ void draw_sky(Picture& pic, int y0, int y1, std::uint32_t seed, int stars) {
             pic.at(x, y) = c;
         }
     }
-    Xorshift rng{seed};
+    Xorshift32 rng{seed};
     for (int i = 0; i < stars; ++i) {
         const int x = rng.below(pic.w / 2) * 2, y = y0 + rng.below((y1 - y0) / 2) * 2;
         const Rgb c = rng.below(4) == 0 ? paper_shade : stone;

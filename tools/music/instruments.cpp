@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <set>
 
+#include "common/random.h"
 #include "music/text.h"
 
 namespace assetgen {
@@ -50,20 +51,15 @@ struct Settings {
     }
 };
 
-// A small deterministic noise source (32-bit xorshift), seeded from the recipe's name.
+// Deterministic noise, seeded from the recipe's name.
 struct Noise {
-    std::uint32_t state;
-    explicit Noise(const std::string& name) : state(2166136261u) {
+    Xorshift32 rng;
+    explicit Noise(const std::string& name) : rng{2166136261u} {
         for (char c : name)
-            state = (state ^ static_cast<unsigned char>(c)) * 16777619u;
-        if (state == 0) state = 1;
+            rng.state = (rng.state ^ static_cast<unsigned char>(c)) * 16777619u;
+        if (rng.state == 0) rng.state = 1;
     }
-    double next() { // -1 .. 1
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return static_cast<double>(state) / 2147483648.0 - 1.0;
-    }
+    double next() { return rng.bipolar(); } // -1 .. 1
 };
 
 double midi_hz(int midi) {

@@ -2,6 +2,8 @@
 // biquad filters, echo and a small room, and the final level and peak handling.
 #include "synth.h"
 
+#include "common/random.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -13,17 +15,7 @@ namespace {
 constexpr double pi = 3.14159265358979323846;
 constexpr double sr = sample_rate;
 
-// 32-bit xorshift: the same noise on every run and every platform.
-struct Rng {
-    std::uint32_t state;
-    double unit() { // [0, 1)
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state / 4294967296.0;
-    }
-    double bipolar() { return 2.0 * unit() - 1.0; }
-};
+using Rng = Xorshift32;
 
 // Smooths the step of a square or saw wave over one sample at the discontinuity (polyBLEP),
 // which keeps bright tones from folding back into harsh aliases at 22050 Hz.
