@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -218,8 +220,9 @@ TEST_F(OptionsFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     EXPECT_EQ(read_file(file()), old);
     EXPECT_EQ(err, "\nWarning: I could not open the options file for write:\n" + file() +
                        "\nThe error that occured was:\nFile too large\n\n");
-    EXPECT_EQ(std::system(("test $(ls -A " + home.path + " | wc -l) -eq 1").c_str()), 0)
-        << "a temporary file was left beside the options file";
+    const auto entries = std::distance(std::filesystem::directory_iterator(home.path),
+                                       std::filesystem::directory_iterator());
+    EXPECT_EQ(entries, 1) << "a temporary file was left beside the options file";
 }
 
 TEST_F(OptionsFile, TheRewrittenFileHasOrdinaryPermissions) {
