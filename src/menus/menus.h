@@ -1,4 +1,4 @@
-// The menus: the title menu (and, later, the options screen).
+// The menus: the title menu and the options screen.
 #pragma once
 
 #include <array>
@@ -22,5 +22,8 @@ enum TitleEntry {
 // Shows the title menu until an entry is chosen; returns 0..5 (5 also when the window is
 // closed).
 int title();
+
+// The options screen: 0 when left by Escape or OK, 1 when the window was closed.
+int optionscreen();
 
 } // namespace pyrrhex
