@@ -66,6 +66,9 @@ void playsound(int sound, int channel);
 // A screen loop's music step: when sound is on and nothing plays, starts the track once
 // at the music volume, so it restarts within one loop period of its end.
 void keep_music_playing(Mix_Music* music);
+// The same for a game: when sound is on and nothing plays, starts game track rand() % 3; the
+// random number is drawn only then, so a game's sequence of draws stays exact.
+void keep_game_music_playing();
 
 // --- Clock and events -------------------------------------------------------------------
 // Every loop reads the clock, sleeps and polls through these, so tests can put a virtual

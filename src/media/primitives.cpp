@@ -3,6 +3,8 @@
 #include "frame/frame.h"
 #include "media/media.h"
 
+#include <cstdlib>
+
 namespace pyrrhex {
 
 std::array<SDL_Rect, max_rects> rects;
@@ -60,6 +62,11 @@ void keep_music_playing(Mix_Music* music) {
         Mix_PlayMusic(music, 0);
         Mix_VolumeMusic(music_volume * 16);
     }
+}
+
+void keep_game_music_playing() {
+    if (use_sound == 1 && !Mix_PlayingMusic())
+        keep_music_playing(game_musics[static_cast<std::size_t>(rand() % num_game_musics)]);
 }
 
 Platform platform = {SDL_GetTicks, SDL_Delay, SDL_PollEvent, nullptr};

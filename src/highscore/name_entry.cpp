@@ -1,0 +1,126 @@
+// The name entry: the player who took the high score types up to twelve letters, digits and
+// spaces, drawn centred in the bitmap font under the heading, to the name-entry music.
+#include "frame/frame.h"
+#include "highscore/highscore.h"
+#include "media/media.h"
+
+namespace pyrrhex {
+
+namespace {
+
+constexpr int heading_image = 99;
+constexpr int font_image = 100; // one row of 36 cells: 0..9, then A..Z
+constexpr int font_cells = 36;
+constexpr int name_band_y = 200;
+constexpr int max_name_length = 12;
+
+constexpr int select_sound = 0;
+constexpr int confirm_sound = 1;
+constexpr int accept_sound = 3;
+constexpr int name_channel = 0;
+
+struct NameEntry {
+    int length = 0;
+    bool done = false;
+    bool redraw = true; // the empty band is drawn once at the start
+};
+
+enum NameEntryResult { entry_finished = 0, entry_quit = 2, entry_goes_on = -1 };
+
+// The font cell of a character the entry accepts, or -1 for a space (which draws nothing).
+int font_cell(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+    return -1;
+}
+
+// The character a key types, by its key code so that Shift changes nothing; 0 for none.
+char typed_character(SDLKey sym) {
+    if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<char>(sym - 32);
+    if ((sym >= SDLK_0 && sym <= SDLK_9) || sym == SDLK_SPACE) return static_cast<char>(sym);
+    return 0;
+}
+
+void open_name_entry() {
+    SDL_Rect whole{0, 0, 640, 480};
+    my_fillrect(screen, &whole, SDL_MapRGB(screen->format, 0, 0, 0));
+    SDL_Rect at{0, 0, 0, 0};
+    my_blit(images[heading_image], nullptr, screen, &at);
+    my_updaterect(screen, 0, 0, 640, 480);
+    highscorer[0] = '\0';
+}
+
+// Applies one key press; returns the screen's result when the key ends it at once.
+int apply_key(NameEntry& st, SDLKey sym) {
+    if (sym == SDLK_ESCAPE) return entry_finished; // what was typed stays the holder's name
+    if (sym == SDLK_BACKSPACE || sym == SDLK_DELETE) {
+        if (st.length > 0) {
+            highscorer[--st.length] = '\0';
+            st.redraw = true;
+            playsound(confirm_sound, name_channel);
+        }
+    } else if (sym == SDLK_RETURN) {
+        st.done = true;
+        playsound(accept_sound, name_channel);
+    } else if (const char c = typed_character(sym)) {
+        if (st.length < max_name_length) {
+            highscorer[st.length++] = c;
+            highscorer[st.length] = '\0';
+            st.redraw = true;
+            playsound(select_sound, name_channel);
+        }
+    }
+    return entry_goes_on;
+}
+
+// Takes every pending event in order; Return only marks the entry done, so the events
+// after it in the same batch still count.
+int take_name_events(NameEntry& st) {
+    SDL_Event ev;
+    while (my_pollevent(&ev)) {
+        if (ev.type == SDL_QUIT) return entry_quit;
+        if (ev.type != SDL_KEYDOWN) continue;
+        const int result = apply_key(st, ev.key.keysym.sym);
+        if (result != entry_goes_on) return result;
+    }
+    return entry_goes_on;
+}
+
+// Redraws the band under the heading with the name centred on its full length; a space
+// takes a cell of room like any other character.
+void draw_name_band(NameEntry& st) {
+    if (!st.redraw) return;
+    SDL_Surface* font = images[font_image];
+    const int cell_w = font->w / font_cells;
+    const int h = font->h;
+    SDL_Rect band{0, name_band_y, 640, static_cast<Uint16>(h)};
+    my_fillrect(screen, &band, SDL_MapRGB(screen->format, 0, 0, 0));
+    const int left = (640 - st.length * cell_w) / 2;
+    for (int i = 0; i < st.length; ++i) {
+        const int k = font_cell(highscorer[i]);
+        if (k < 0) continue;
+        SDL_Rect src{static_cast<Sint16>(k * font->w / font_cells), 0, static_cast<Uint16>(cell_w),
+                     static_cast<Uint16>(h)};
+        SDL_Rect dst{static_cast<Sint16>(left + i * font->w / font_cells), name_band_y, 0, 0};
+        my_blit(font, &src, screen, &dst);
+    }
+    my_updaterect(screen, 0, name_band_y, 640, h);
+    st.redraw = false;
+}
+
+} // namespace
+
+int sign_highscore(int /*player*/) {
+    open_name_entry();
+    NameEntry st;
+    for (;;) {
+        const int result = take_name_events(st);
+        if (result != entry_goes_on) return result;
+        draw_name_band(st);
+        keep_music_playing(highscore_music);
+        my_delay(50);
+        if (st.done) return entry_finished;
+    }
+}
+
+} // namespace pyrrhex
