@@ -38,13 +38,8 @@ assetgen::Picture painted_font() {
 int cell_at(int x, int y) {
     const assetgen::Rgb c = test::screen_rgb(x, y);
     if (c == 0) return -1;
-    for (int k = 0; k < 36; ++k) {
-        const assetgen::Rgb want = cell_colour(k);
-        if (((assetgen::red_of(c) ^ assetgen::red_of(want)) & 0xF8) == 0 &&
-            ((assetgen::green_of(c) ^ assetgen::green_of(want)) & 0xFC) == 0 &&
-            ((assetgen::blue_of(c) ^ assetgen::blue_of(want)) & 0xF8) == 0)
-            return k;
-    }
+    for (int k = 0; k < 36; ++k)
+        if (test::shows_colour(c, cell_colour(k))) return k;
     return -2;
 }
 

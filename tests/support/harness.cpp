@@ -197,15 +197,16 @@ assetgen::Rgb screen_rgb(int x, int y) {
     return assetgen::rgb(r, g, b);
 }
 
+bool shows_colour(assetgen::Rgb seen, assetgen::Rgb want) {
+    return ((assetgen::red_of(seen) ^ assetgen::red_of(want)) & 0xF8) == 0 &&
+           ((assetgen::green_of(seen) ^ assetgen::green_of(want)) & 0xFC) == 0 &&
+           ((assetgen::blue_of(seen) ^ assetgen::blue_of(want)) & 0xF8) == 0;
+}
+
 int image_at(int x, int y) {
     const assetgen::Rgb c = screen_rgb(x, y);
-    for (int n = 0; n < num_images; ++n) {
-        const assetgen::Rgb want = fixture_colour(n);
-        if (((assetgen::red_of(c) ^ assetgen::red_of(want)) & 0xF8) == 0 &&
-            ((assetgen::green_of(c) ^ assetgen::green_of(want)) & 0xFC) == 0 &&
-            ((assetgen::blue_of(c) ^ assetgen::blue_of(want)) & 0xF8) == 0)
-            return n;
-    }
+    for (int n = 0; n < num_images; ++n)
+        if (shows_colour(c, fixture_colour(n))) return n;
     return -1;
 }
 

@@ -47,6 +47,8 @@ struct VirtualPlatform {
 // The colour a fixture tree gives image n: distinct for every n even after the 16-bit
 // display conversion, never white.
 assetgen::Rgb fixture_colour(int n);
+// Whether a colour read back from the screen is want, up to what RGB565 keeps of it.
+bool shows_colour(assetgen::Rgb seen, assetgen::Rgb want);
 // Which fixture image's colour the screen shows at (x, y), or -1 for any other colour.
 int image_at(int x, int y);
 // The screen's pixel at (x, y) as 8-bit RGB.
