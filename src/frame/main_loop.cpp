@@ -32,12 +32,15 @@ int pyrrhex_main(int argc, char** argv) {
     int quit = 0;
     while (!quit) {
         switch (title()) {
+        case title_options:
+            quit = optionscreen();
+            break;
         case title_exit:
             quit = 1;
             break;
         default:
-            // The games, the options screen and the high-score screen are not in this
-            // build yet: their entries lead straight back to the title menu.
+            // The games and the high-score screen are not in this build yet: their
+            // entries lead straight back to the title menu.
             break;
         }
     }

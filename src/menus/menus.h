@@ -26,4 +26,11 @@ int title();
 // The options screen: 0 when left by Escape or OK, 1 when the window was closed.
 int optionscreen();
 
+// Blits an options picture in column 0 (x 220) or column 1 (right-aligned) at y and pushes
+// it to the display.
+void show_option_img(int column, int y, int image);
+// Clears a volume meter (column 0 the effects, 1 the music) and draws cells 0..value, in
+// the highlighted pictures when highlighted is 1, then pushes the meter to the display.
+void show_option_meter(int column, int value, int highlighted);
+
 } // namespace pyrrhex
