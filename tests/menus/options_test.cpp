@@ -148,7 +148,10 @@ struct MoveCase {
     int highlighted;
 };
 
-TEST(OptionsMoves, TheHighlightWalksTheItemsAndSkipsTheVolumesWithoutSound) {
+// One media start per process: SDL keeps a little memory across a second start.
+class OptionsMoves : public ::testing::TestWithParam<int> {};
+
+TEST_P(OptionsMoves, TheHighlightWalksTheItemsAndSkipsTheVolumesWithoutSound) {
     const MoveCase cases[] = {
         {1, {}, 0},
         {1, {SDLK_UP}, 0},
@@ -164,23 +167,24 @@ TEST(OptionsMoves, TheHighlightWalksTheItemsAndSkipsTheVolumesWithoutSound) {
         {0, std::vector<SDLKey>(6, SDLK_DOWN), 5},
         {0, {SDLK_a, SDLK_TAB, SDLK_1}, 0},
     };
+    const int sound = GetParam();
     test::FixtureTree tree{options_sizes()};
-    for (int sound : {0, 1}) {
-        test::VirtualPlatform vp;
-        test::start_media(tree, sound);
-        for (const MoveCase& c : cases) {
-            if (c.sound != sound) continue;
-            test::VirtualPlatform run;
-            for (SDLKey k : c.keys)
-                run.at(0, key_down(k));
-            run.at(100, test::quit_event());
-            EXPECT_EQ(optionscreen(), 1);
-            EXPECT_EQ(highlighted_item(), c.highlighted)
-                << "sound " << sound << ", " << c.keys.size() << " keys";
-        }
-        test::stop_media();
+    test::VirtualPlatform vp;
+    test::start_media(tree, sound);
+    for (const MoveCase& c : cases) {
+        if (c.sound != sound) continue;
+        test::VirtualPlatform run;
+        for (SDLKey k : c.keys)
+            run.at(0, key_down(k));
+        run.at(100, test::quit_event());
+        EXPECT_EQ(optionscreen(), 1);
+        EXPECT_EQ(highlighted_item(), c.highlighted) << c.keys.size() << " keys";
     }
+    test::stop_media();
 }
+
+INSTANTIATE_TEST_SUITE_P(Sound, OptionsMoves, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param ? "On" : "Off"; });
 
 TEST_F(Options, EveryChangeKeyTogglesDetailAndBothWidths) {
     const SDLKey change_keys[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_SPACE, SDLK_RETURN};
