@@ -1,12 +1,14 @@
 # Pyrrhex: `make run` sets up, builds and starts the game; `make test` sets up, builds and
-# runs the whole suite, then runs it again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# runs the whole suite, then runs it again under AddressSanitizer and UndefinedBehaviorSanitizer;
+# `make install` installs the game under PREFIX (and DESTDIR, when set).
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: all deps build run test test-sanitize bench format clean
+.PHONY: all deps build run install test test-sanitize bench format clean
 
 all: build
 
@@ -18,7 +20,10 @@ build: deps
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: build
-	./$(BUILD)/pyrrhex
+	./$(BUILD)/src/pyrrhex
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)

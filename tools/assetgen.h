@@ -12,6 +12,10 @@ bool write_lettering(const std::string& src_dir, const std::string& out_root); /
 bool write_sounds(const std::string& src_dir, const std::string& out_root);    // tools/sounds
 bool write_music(const std::string& src_dir, const std::string& out_root);     // tools/music
 
+// The desktop icons, as the hicolor theme lays them out under icon_root (ending in '/'):
+// NxN/apps/pyrrhex.png for every size (tools/images).
+bool write_desktop_icons(const std::string& icon_root);
+
 // One PNG showing every picture of the game's image table with its number (tools/images).
 bool write_contact_sheet(const std::string& out_root, const std::string& sheet_path);
 

@@ -1,4 +1,5 @@
-// pyrrhex-assets: writes the game's whole data tree (pictures, sounds, music) from data/.
+// pyrrhex-assets: writes the game's whole data tree (pictures, sounds, music) from data/,
+// and the desktop icons.
 #include "assetgen.h"
 
 #include <cstdio>
@@ -14,14 +15,16 @@ std::string with_slash(std::string dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "Usage: %s SOURCE_DIR OUTPUT_ROOT CONTACT_SHEET.png\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "Usage: %s SOURCE_DIR OUTPUT_ROOT CONTACT_SHEET.png [ICON_ROOT]\n",
+                     argv[0]);
         return 2;
     }
     const std::string src = with_slash(argv[1]);
     const std::string out = with_slash(argv[2]);
     bool ok = assetgen::write_sprites(src, out) && assetgen::write_lettering(src, out) &&
               assetgen::write_sounds(src, out) && assetgen::write_music(src, out) &&
-              assetgen::write_contact_sheet(out, argv[3]);
+              assetgen::write_contact_sheet(out, argv[3]) &&
+              (argc < 5 || assetgen::write_desktop_icons(with_slash(argv[4])));
     return ok ? 0 : 1;
 }

@@ -23,7 +23,8 @@ extern SDL_Surface* zen_background; // the plain background, display format, no 
 extern SDL_Rect option_box;         // the bounding box of the title menu's six entries
 
 // The directory assets are loaded from, ending in '/': $PYRRHEX_DATA when set and not
-// empty, otherwise the data root the game was built for.
+// empty; otherwise the installed data tree when the binary runs from an install; otherwise
+// the data root the game was built with (by default the tree its build generated).
 std::string data_root();
 // The full path of an asset given relative to the data root.
 std::string asset_path(const char* relative);

@@ -79,17 +79,6 @@ Mix_Music* load_music(const char* name) {
 
 } // namespace
 
-std::string data_root() {
-    const char* env = std::getenv("PYRRHEX_DATA");
-    std::string root = (env && *env) ? env : PYRRHEX_DATA_ROOT;
-    if (root.back() != '/') root += '/';
-    return root;
-}
-
-std::string asset_path(const char* relative) {
-    return data_root() + relative;
-}
-
 SDL_Rect loading_bar_step_rect(int k, int h0, int w1, int h1) {
     SDL_Rect r;
     r.x = static_cast<Sint16>((640 - w1) * k / loading_steps);

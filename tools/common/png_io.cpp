@@ -22,7 +22,10 @@ bool make_parent_dirs(const std::string& path) {
     return true;
 }
 
-bool write_png(const std::string& path, const Picture& pic) {
+namespace {
+
+// Writes RGB, or RGBA in which pure white is fully transparent and every other pixel opaque.
+bool write_png_as(const std::string& path, const Picture& pic, bool alpha) {
     if (pic.w <= 0 || pic.h <= 0 || pic.px.size() != static_cast<std::size_t>(pic.w) * pic.h) {
         std::fprintf(stderr, "%s: picture has no pixels\n", path.c_str());
         return false;
@@ -35,22 +38,25 @@ bool write_png(const std::string& path, const Picture& pic) {
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    std::vector<png_byte> row(static_cast<std::size_t>(pic.w) * 3);
+    const int channels = alpha ? 4 : 3;
+    std::vector<png_byte> row(static_cast<std::size_t>(pic.w) * channels);
     bool ok = png && info;
     if (ok && setjmp(png_jmpbuf(png)))
         ok = false;
     else if (ok) {
         png_init_io(png, f);
-        png_set_IHDR(png, info, pic.w, pic.h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(png, info, pic.w, pic.h, 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_set_compression_level(png, 9);
         png_write_info(png, info);
         for (int y = 0; y < pic.h; ++y) {
             for (int x = 0; x < pic.w; ++x) {
                 Rgb c = pic.at(x, y);
-                row[x * 3] = static_cast<png_byte>(red_of(c));
-                row[x * 3 + 1] = static_cast<png_byte>(green_of(c));
-                row[x * 3 + 2] = static_cast<png_byte>(blue_of(c));
+                png_byte* p = &row[static_cast<std::size_t>(x) * channels];
+                p[0] = static_cast<png_byte>(red_of(c));
+                p[1] = static_cast<png_byte>(green_of(c));
+                p[2] = static_cast<png_byte>(blue_of(c));
+                if (alpha) p[3] = c == transparent ? 0 : 255;
             }
             png_write_row(png, row.data());
         }
@@ -60,6 +66,16 @@ bool write_png(const std::string& path, const Picture& pic) {
     if (std::fclose(f) != 0) ok = false;
     if (!ok) std::fprintf(stderr, "cannot write %s: libpng failed\n", path.c_str());
     return ok;
+}
+
+} // namespace
+
+bool write_png(const std::string& path, const Picture& pic) {
+    return write_png_as(path, pic, false);
+}
+
+bool write_png_with_alpha(const std::string& path, const Picture& pic) {
+    return write_png_as(path, pic, true);
 }
 
 bool read_png(const std::string& path, Picture& pic) {

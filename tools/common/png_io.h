@@ -1,4 +1,5 @@
-// Reading and writing 24-bit RGB PNG files through libpng, for the generator and the tests.
+// Reading and writing 24-bit RGB (and keyed RGBA) PNG files through libpng, for the generator and
+// the tests.
 #pragma once
 
 #include "picture.h"
@@ -11,6 +12,9 @@ namespace assetgen {
 // bytes. Creates missing parent directories. Returns false (with a message on stderr)
 // on any failure.
 bool write_png(const std::string& path, const Picture& pic);
+// The same as an 8-bit RGBA PNG: pure white pixels fully transparent, all others opaque
+// (for pictures shown outside the game, such as the desktop icons).
+bool write_png_with_alpha(const std::string& path, const Picture& pic);
 
 // Reads any PNG that libpng can expand to 8-bit RGB (alpha is dropped). Returns false
 // on failure and leaves pic empty.

@@ -35,6 +35,10 @@ const std::vector<SpriteEntry>& sprite_entries();
 
 constexpr int icon_key = -1; // the window icon has no image number
 
+// The sizes of the desktop icons, each drawn at its own size; white is transparent.
+constexpr int desktop_icon_sizes[] = {16, 24, 32, 48, 64, 128, 256};
+Picture draw_desktop_icon(int size);
+
 // Builds every picture that write_sprites writes, keyed by image number (41..98) and
 // icon_key for the window icon, from the sheet at src_dir + "images/sprites.txt".
 bool build_sprites(const std::string& src_dir, std::vector<std::pair<int, Picture>>& out,
