@@ -1,0 +1,93 @@
+// The explosion sequence: bombs blow from the ground upwards with their pushes and waits,
+// then the white flash, the redraw one bucket shorter, and the wait for the big explosion.
+#include "game_fixture.h"
+
+#include <vector>
+
+namespace pyrrhex {
+namespace {
+
+class Explosion : public test::GameFixture {};
+class ExplosionWithSound : public test::GameFixtureWithSound {};
+
+bool same(const SDL_Rect& r, int rx, int ry, int rw, int rh) {
+    return r.x == rx && r.y == ry && r.w == rw && r.h == rh;
+}
+
+TEST_F(Explosion, BombsBlowFromTheGroundUpLowerSlotFirstThenTheFlash) {
+    x[0] = 200;
+    num_buckets[0] = 2;
+    bomber_x = 300;
+    bombs[5] = Bomb{1, 100, 200};
+    bombs[2] = Bomb{1, 400, 300};
+    bombs[9] = Bomb{1, 500, 300}; // as low as slot 2: after it
+    vp.pushed.clear();
+    vp.delays.clear();
+    explodebombs();
+    EXPECT_EQ(test::live_bombs(), 0);
+    // Each bomb: four blast pushes, its erase, the bomber, the buckets; then two screens.
+    const int order[3][2] = {{400, 300}, {500, 300}, {100, 200}};
+    ASSERT_EQ(vp.pushed.size(), 3u * (4 + 1 + 1 + 2) + 2);
+    for (int b = 0; b < 3; ++b) {
+        const SDL_Rect* p = &vp.pushed[8 * b];
+        for (int f = 0; f < 5; ++f)
+            EXPECT_TRUE(same(p[f], order[b][0], order[b][1], 32, 32)) << "bomb " << b << " " << f;
+        EXPECT_TRUE(same(p[5], 300, 67, 32, 64)) << "the bomber after bomb " << b;
+        EXPECT_TRUE(same(p[6], 200, 352, 64, 32));
+        EXPECT_TRUE(same(p[7], 200, 384, 64, 32));
+    }
+    EXPECT_TRUE(same(vp.pushed[24], 0, 0, 640, 480)) << "the white flash";
+    EXPECT_TRUE(same(vp.pushed[25], 0, 0, 640, 480)) << "the field redrawn";
+    const std::vector<Uint32> waits = {30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 50};
+    EXPECT_EQ(vp.delays, waits) << "sound off: no wait for the big explosion";
+    // What is left: the background, the happy bomber, one bucket fewer, the score box.
+    EXPECT_EQ(test::image_at(300, 67), 61);
+    EXPECT_EQ(test::image_at(200, 352), bucket_image(0, 0));
+    EXPECT_EQ(test::image_at(200, 384), 41) << "the bucket that goes is already gone";
+    EXPECT_EQ(test::image_at(400, 300), 41);
+    EXPECT_EQ(test::image_at(576 + 1, 3), 71);
+    EXPECT_EQ(num_rects, 2) << "the score box's two rectangles wait for the frame's push";
+}
+
+TEST_F(Explosion, WithNoBombsOnlyTheFinalBlastRunsAndOneBucketLeavesNone) {
+    num_buckets[0] = 1;
+    x[0] = 100;
+    score[0] = 12000;
+    bomber_x = 64;
+    explodebombs();
+    ASSERT_EQ(vp.pushed.size(), 2u);
+    EXPECT_EQ(vp.delays, std::vector<Uint32>{50});
+    EXPECT_EQ(test::image_at(100, 352), 41) << "no bucket left on screen";
+    EXPECT_EQ(test::image_at(64, 67), 62) << "amazed at 10000 and more";
+    vs_mode = 1;
+    explodebombs();
+    EXPECT_EQ(test::image_at(64, 67), 61) << "never amazed in vs. mode";
+}
+
+TEST_F(Explosion, TheBlastPicturesAlternateOverTheBomb) {
+    // The screen after each push, seen through the platform's observer.
+    static std::vector<int> seen;
+    seen.clear();
+    platform.pushed = [](const SDL_Rect& r) {
+        if (r.w == 32 && r.h == 32) seen.push_back(test::image_at(r.x + 1, r.y + 1));
+    };
+    bombs[0] = Bomb{1, 300, 250};
+    explodebombs();
+    EXPECT_EQ(seen, (std::vector<int>{58, 59, 58, 59, 41}));
+}
+
+TEST_F(ExplosionWithSound, TheBigExplosionIsWaitedForAndEachBombSounds) {
+    bombs[0] = Bomb{1, 32, 250};
+    static std::vector<Mix_Chunk*> playing;
+    playing.clear();
+    platform.delay = [](Uint32) { playing.push_back(Mix_Playing(1) ? Mix_GetChunk(1) : nullptr); };
+    explodebombs();
+    ASSERT_GE(playing.size(), 6u);
+    for (int f = 0; f < 4; ++f)
+        EXPECT_EQ(playing[f], sounds[3]) << "the explosion on channel 1";
+    EXPECT_EQ(playing[4], sounds[4]) << "the big explosion during the flash";
+    EXPECT_EQ(Mix_Playing(1), 0) << "the sequence ends once it has fallen silent";
+}
+
+} // namespace
+} // namespace pyrrhex

@@ -1,0 +1,110 @@
+// What the game's tests share: a fixture tree with pictures of the game's real sizes, the
+// media started on it, and a game's state put back to its start between tests.
+#pragma once
+
+#include "frame/frame.h"
+#include "game/game.h"
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+
+namespace pyrrhex::test {
+
+// Sizes of the game's pictures: wide buckets 64x32, the bomber 32x64, droplets 8x8, the
+// badge and the notices wider than a cell.
+inline std::map<int, std::pair<int, int>> game_picture_sizes() {
+    std::map<int, std::pair<int, int>> sizes;
+    for (int n = 42; n <= 47; ++n)
+        sizes[n] = {64, 32};
+    for (int n = 60; n <= 62; ++n)
+        sizes[n] = {32, 64};
+    for (int n = 63; n <= 70; ++n)
+        sizes[n] = {8, 8};
+    sizes[91] = {48, 32};  // high-score badge
+    sizes[92] = {160, 40}; // paused
+    sizes[93] = {320, 80}; // game over
+    sizes[94] = {256, 32}; // press fire
+    sizes[95] = {240, 30}; // press escape
+    return sizes;
+}
+
+// The state of a new one-player game, set without the game loop: a clean screen, every
+// pool free, player one with three buckets at level 1.
+inline void reset_game_state() {
+    SDL_Rect whole{0, 0, 640, 480};
+    erase(whole);
+    for (int p = 0; p < 2; ++p) {
+        score[p] = 0;
+        one_up_score[p] = 1000;
+        level[p] = 1;
+        half_level[p] = 0;
+        past_level_8[p] = 0;
+        x[p] = 32;
+        old_x[p] = 32;
+        have_highscore[p] = 0;
+        width[p] = 2;
+    }
+    num_buckets[0] = 3;
+    num_buckets[1] = 0;
+    player = 0;
+    num_players = 1;
+    vs_mode = 0;
+    frame = 0;
+    game_over = 0;
+    left_down = right_down = 0;
+    bomber_left_left_down = bomber_left_down = bomber_right_down = bomber_right_right_down = 0;
+    bomber_x = old_bomber_x = 576;
+    bomber_xm = bomber_xm_time = 0;
+    bomber_go = 0;
+    bomber_happy = 1;
+    bombs_left = drop_bomb = explode_the_bombs = 0;
+    no_active_bombs = 1;
+    fire_pressed = 0;
+    flyer_size = 0;
+    for (Bomb& b : bombs)
+        b = Bomb{0, 0, 0};
+    for (Drop& d : drops)
+        d = Drop{0, 0, 0, 0, 0, 0};
+    highscore = 500;
+    num_rects = 0;
+}
+
+inline int live_bombs() {
+    int n = 0;
+    for (const Bomb& b : bombs)
+        n += b.alive;
+    return n;
+}
+
+inline int live_drops() {
+    int n = 0;
+    for (const Drop& d : drops)
+        n += d.alive;
+    return n;
+}
+
+// A game's pieces on the dummy drivers with the fixture pictures; sound as the test asks.
+class GameFixture : public ::testing::Test {
+  protected:
+    explicit GameFixture(int sound = 0) : sound_on(sound) {}
+    void SetUp() override {
+        start_media(tree, sound_on);
+        reset_game_state();
+        vp.pushed.clear(); // the loading screen's
+        vp.delays.clear();
+    }
+    void TearDown() override { stop_media(); }
+    int sound_on;
+    FixtureTree tree{game_picture_sizes()};
+    VirtualPlatform vp;
+};
+
+class GameFixtureWithSound : public GameFixture {
+  protected:
+    GameFixtureWithSound() : GameFixture(1) {}
+};
+
+} // namespace pyrrhex::test
