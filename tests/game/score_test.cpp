@@ -8,10 +8,7 @@ class Score : public test::GameFixture {};
 
 // The screen shows this colour at (x, y), as far as 16 bits keep it.
 bool shows(int px, int py, assetgen::Rgb c) {
-    const assetgen::Rgb on = test::screen_rgb(px, py);
-    return ((assetgen::red_of(on) ^ assetgen::red_of(c)) & 0xF8) == 0 &&
-           ((assetgen::green_of(on) ^ assetgen::green_of(c)) & 0xFC) == 0 &&
-           ((assetgen::blue_of(on) ^ assetgen::blue_of(c)) & 0xF8) == 0;
+    return test::shows_colour(test::screen_rgb(px, py), c);
 }
 
 // Which picture each of the six cells shows (41 for the background).
