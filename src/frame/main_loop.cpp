@@ -1,5 +1,6 @@
 // Start-up in its fixed order, the top-level loop over the screens, and the orderly end.
 #include "frame/frame.h"
+#include "game/game.h"
 #include "media/media.h"
 #include "menus/menus.h"
 
@@ -9,6 +10,12 @@ int use_sound = 1;
 int use_fullscreen = 0;
 
 namespace {
+
+// A game starts with its own track: the title music stops first.
+int play_game(int mode) {
+    if (use_sound == 1) Mix_HaltMusic();
+    return game(mode);
+}
 
 Mix_Music* free_music(Mix_Music* music) {
     if (music) Mix_FreeMusic(music);
@@ -32,6 +39,15 @@ int pyrrhex_main(int argc, char** argv) {
     int quit = 0;
     while (!quit) {
         switch (title()) {
+        case title_one_player:
+            quit = play_game(mode_one_player);
+            break;
+        case title_two_players:
+            quit = play_game(mode_two_players);
+            break;
+        case title_vs:
+            quit = play_game(mode_vs);
+            break;
         case title_options:
             quit = optionscreen();
             break;
@@ -39,8 +55,8 @@ int pyrrhex_main(int argc, char** argv) {
             quit = 1;
             break;
         default:
-            // The games and the high-score screen are not in this build yet: their
-            // entries lead straight back to the title menu.
+            // The high-score screen is not in this build yet: its entry leads straight
+            // back to the title menu.
             break;
         }
     }
