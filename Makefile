@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all deps build run install test test-sanitize bench format clean
+.PHONY: all deps build run install test configure-sanitize test-sanitize fuzz bench format clean
 
 all: build
 
@@ -30,14 +30,24 @@ test: build
 	$(MAKE) test-sanitize
 
 # The second compiler builds the sanitized suite, so both stay free of warnings.
-test-sanitize: deps
+configure-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
 	      -DPYRRHEX_SANITIZE=ON -DPYRRHEX_WERROR=ON -DPYRRHEX_BENCHMARKS=OFF $(CMAKE_FLAGS)
+
+test-sanitize: configure-sanitize
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	cd $(SANITIZE_BUILD) && \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j$(JOBS)
+
+# A longer run of the options-file fuzzer than the suite's: FUZZ_SECONDS seconds, a fault's
+# input kept under $(SANITIZE_BUILD)/tests/fuzz/artifacts/.
+FUZZ_SECONDS ?= 600
+fuzz: configure-sanitize
+	cmake --build $(SANITIZE_BUILD) --target options_fuzz
+	tests/fuzz/run_fuzz.sh $(SANITIZE_BUILD)/tests/fuzz/options_fuzz tests/fuzz/corpus \
+	    $(SANITIZE_BUILD)/tests/fuzz/artifacts -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1
 
 bench: build
 	./$(BUILD)/bench/startup_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -140,6 +141,10 @@ void read_options() {
     std::string line;
     while (read_line(f, line))
         apply_line(line);
+    // A directory opens like a file but cannot be read: the same warning as any other
+    // options file that cannot be read.
+    const int error = errno;
+    if (std::ferror(f)) warn_open("r", option_file_path(), error);
     std::fclose(f);
 }
 
@@ -147,6 +152,15 @@ void write_options() {
     // The new file is written beside the old one and renamed over it only once every
     // byte is on disk, so a full disk or a failed write keeps the stored high score.
     const std::string path = option_file_path();
+    // Only a file that could be rewritten in place is replaced: one the player made
+    // read-only, or one that is no file at all, keeps what it holds.
+    const int old_file = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    if (old_file >= 0) {
+        close(old_file);
+    } else if (errno != ENOENT) {
+        warn_open("w", path, errno);
+        return;
+    }
     std::string temp = path + ".XXXXXX";
     int fd = mkstemp(temp.data());
     if (fd < 0) {

@@ -9,8 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace pyrrhex {
 namespace {
@@ -223,6 +226,67 @@ TEST_F(OptionsFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     const auto entries = std::distance(std::filesystem::directory_iterator(home.path),
                                        std::filesystem::directory_iterator());
     EXPECT_EQ(entries, 1) << "a temporary file was left beside the options file";
+}
+
+// While alive, the process cannot pass over file permissions, even as root: what the
+// player's own account may not read or write, the test may not either.
+struct WithoutPermissionOverride {
+    WithoutPermissionOverride() {
+        syscall(SYS_capget, &header, saved);
+        __user_cap_data_struct reduced[2] = {saved[0], saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        syscall(SYS_capset, &header, reduced);
+    }
+    ~WithoutPermissionOverride() { syscall(SYS_capset, &header, saved); }
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved[2]{};
+};
+
+std::size_t entries_in(const std::string& dir) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir),
+                                                  std::filesystem::directory_iterator()));
+}
+
+TEST_F(OptionsFile, AFileThatCannotBeRewrittenInPlaceKeepsWhatItHolds) {
+    const std::string stored = "highscore=9000\n";
+    struct Case {
+        const char* name;
+        bool directory;
+        const char* error;
+    };
+    for (const Case c : {Case{"read-only file", false, "Permission denied"},
+                         Case{"directory", true, "Is a directory"}}) {
+        std::filesystem::remove_all(file());
+        if (c.directory) {
+            ASSERT_EQ(mkdir(file().c_str(), 0755), 0);
+        } else {
+            write_file(stored);
+            chmod(file().c_str(), 0444);
+        }
+        highscore = 1;
+        WithoutPermissionOverride as_a_player;
+        testing::internal::CaptureStderr();
+        write_options();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "\nWarning: I could not open the options file for write:\n" + file() +
+                      "\nThe error that occured was:\n" + c.error + "\n\n")
+            << c.name;
+        if (c.directory)
+            EXPECT_TRUE(std::filesystem::is_directory(file())) << c.name;
+        else
+            EXPECT_EQ(read_file(file()), stored) << c.name;
+        EXPECT_EQ(entries_in(home.path), 1u) << c.name << ": a temporary file was left";
+    }
+}
+
+TEST_F(OptionsFile, ADirectoryInPlaceOfTheFileWarnsOnReadAndLeavesTheDefaults) {
+    ASSERT_EQ(mkdir(file().c_str(), 0755), 0);
+    testing::internal::CaptureStderr();
+    read_options();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "\nWarning: I could not open the options file for read:\n" + file() +
+                  "\nThe error that occured was:\nIs a directory\n\n");
+    EXPECT_EQ(current(), defaults);
 }
 
 TEST_F(OptionsFile, TheRewrittenFileHasOrdinaryPermissions) {
