@@ -1,6 +1,7 @@
 // Start-up in its fixed order, the top-level loop over the screens, and the orderly end.
 #include "frame/frame.h"
 #include "game/game.h"
+#include "highscore/highscore.h"
 #include "media/media.h"
 #include "menus/menus.h"
 
@@ -51,12 +52,14 @@ int pyrrhex_main(int argc, char** argv) {
         case title_options:
             quit = optionscreen();
             break;
+        case title_highscore:
+            quit = highscorescreen();
+            break;
         case title_exit:
             quit = 1;
             break;
         default:
-            // The high-score screen is not in this build yet: its entry leads straight
-            // back to the title menu.
+            // Any other value shows the title menu again.
             break;
         }
     }

@@ -35,6 +35,7 @@ Uint32 virtual_getticks() {
 void virtual_delay(Uint32 ms) {
     active->delays.push_back(ms);
     active->now += ms;
+    if (active->on_delay) active->on_delay(ms);
 }
 int virtual_pollevent(SDL_Event* event) {
     active->now += active->work_per_poll;
@@ -46,6 +47,7 @@ int virtual_pollevent(SDL_Event* event) {
 }
 void record_push(const SDL_Rect& r) {
     active->pushed.push_back(r);
+    active->pushed_at.push_back(active->now);
 }
 
 void fail(const std::string& what) {

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -37,8 +38,13 @@ struct VirtualPlatform {
     // Milliseconds every my_pollevent call adds, as if the frame's work took that long.
     Uint32 work_per_poll = 0;
 
+    // Called after every my_delay, once the clock has moved on (a test can stand in for
+    // the world there, for instance end a sound the code waits for). May be empty.
+    std::function<void(Uint32 ms)> on_delay;
+
     Uint32 now = 0;
     std::vector<SDL_Rect> pushed;
+    std::vector<Uint32> pushed_at; // the virtual time of each entry of pushed
     std::vector<Uint32> delays;
     std::vector<std::pair<Uint32, SDL_Event>> script; // pending, in time order
 };
