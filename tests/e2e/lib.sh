@@ -1,0 +1,139 @@
+# Shared pieces of the end-to-end scripts (sourced): a work directory removed at exit, a
+# private Xvfb, the game started, found, seen and closed, and its end awaited.
+
+e2e_setup() {
+    work=$(mktemp -d /tmp/pyrrhex-e2e-XXXXXX)
+    xvfb_pid=""
+    game_pid=""
+    trap e2e_cleanup EXIT
+}
+
+e2e_cleanup() {
+    [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+
+fail() {
+    echo "FAIL: $*"
+    [ -s "$work/err.txt" ] && { echo "the game's stderr:"; cat "$work/err.txt"; }
+    exit 1
+}
+
+# start_xvfb WxH: a display of that size on a free number, which Xvfb picks itself and
+# tells on a pipe, so parallel runs never collide. Exports DISPLAY.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+    DISPLAY=:$(head -n 1 "$work/display")
+    [ "$DISPLAY" != ":" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY
+    for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && return; sleep 0.1; done
+    fail "Xvfb did not start"
+}
+
+# start_game COMMAND...: runs it in the background, its output in $work/out.txt and
+# $work/err.txt. In a sanitized build the X11, D-Bus and OpenGL libraries that SDL loads
+# for a real window keep memory to the end; the unit tests check our own leaks.
+start_game() {
+    if [ -n "${DISPLAY:-}" ]; then
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" \
+            >"$work/out.txt" 2>"$work/err.txt" &
+    else
+        "$@" >"$work/out.txt" 2>"$work/err.txt" &
+    fi
+    game_pid=$!
+}
+
+# Sets window to the game's window.
+find_window() {
+    window=$(timeout 20 xdotool search --sync --name '^Pyrrhex$' | head -n 1)
+    [ -n "$window" ] || fail "no Pyrrhex window"
+    xdotool windowfocus --sync "$window" 2>/dev/null
+}
+
+# Closes the window the way a desktop's close does it for SDL (SIGTERM, which SDL turns
+# into a window-close event) once SDL has taken the signal over, which it does as it starts.
+close_when_sdl_up() {
+    for _ in $(seq 400); do
+        mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$game_pid/status" 2>/dev/null) || return 1
+        if [ -n "$mask" ] && (((16#$mask >> 14) & 1)); then
+            kill -TERM "$game_pid"
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+# wait_for_end [SECONDS]: waits for the game to end; sets status.
+wait_for_end() {
+    for _ in $(seq $((${1:-10} * 10))); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$game_pid" 2>/dev/null && fail "the game did not end"
+    wait "$game_pid"
+    status=$?
+    game_pid=""
+}
+
+size() { identify -format '%w %h' "$1"; }
+
+# Takes a screenshot of the window into $work/shot.png at the game's own 640x480, taking
+# one pixel of every scale x scale block when the window is scaled (default scale 1).
+shot() {
+    import -window "$window" "$work/raw.png" 2>/dev/null || return 1
+    convert "$work/raw.png" -sample 640x480! "$work/shot.png"
+}
+
+# shows PICTURE X Y: the last shot shows the picture with its top-left corner at (x, y),
+# but for the rounding of the 16-bit display. Pure white is the game's transparent colour:
+# the picture laid over the shot with its white left out must change nothing.
+shows() {
+    local w h
+    read -r w h < <(size "$1")
+    convert "$work/shot.png" -crop "${w}x${h}+$2+$3" +repage "$work/crop.png"
+    convert "$work/crop.png" \( "$1" -transparent white \) -composite "$work/laid.png"
+    [ "$(compare -metric AE -fuzz 4% "$work/crop.png" "$work/laid.png" null: 2>&1 |
+        cut -d' ' -f1)" = 0 ]
+}
+
+# shows_part PICTURE X Y W H: the shot shows that rectangle of a full-screen picture.
+shows_part() {
+    convert "$1" -crop "${4}x${5}+$2+$3" +repage "$work/part.png"
+    shows "$work/part.png" "$2" "$3"
+}
+
+# until_shown CHECK ARGS...: takes shots until the check holds, for 20 s at most.
+until_shown() {
+    local deadline=$((SECONDS + 20))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        shot && "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# title_entry N DATA: sets entry_x, entry_y to the centre of title entry N (0..5), from the
+# sizes of the entry pictures: the box's top is (640 - their total height) / 2 and the first
+# entry starts 2 pixels below it.
+title_entry() {
+    local names=(one-player two-players two-player-vs options highscore exit) sum=0 top e w h
+    for e in "${names[@]}"; do
+        read -r w h < <(size "$2/images/title/$e.png")
+        sum=$((sum + h))
+    done
+    top=$(((640 - sum) / 2 + 2))
+    for ((e = 0; e < $1; e++)); do
+        read -r w h < <(size "$2/images/title/${names[$e]}.png")
+        top=$((top + h))
+    done
+    read -r w h < <(size "$2/images/title/${names[$1]}.png")
+    entry_x=320
+    entry_y=$((top + h / 2))
+}
+
+key() { xdotool key --window "$window" "$@"; }

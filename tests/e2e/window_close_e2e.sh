@@ -1,0 +1,57 @@
+#!/bin/bash
+# Closing the window in every screen of the real binary under Xvfb ends the program in
+# order: status 0, and the options file written with what the run changed.
+# Usage: window_close_e2e.sh GAME_BINARY DATA_ROOT
+set -u
+. "$(dirname "$0")/lib.sh"
+game=$1
+data=${2%/}/
+e2e_setup
+start_xvfb 800x600
+img=$data/images
+
+centred() { # PICTURE: shown in the middle of the screen
+    local w h
+    read -r w h < <(size "$1")
+    shows "$1" $(((640 - w) / 2)) $(((480 - h) / 2))
+}
+on_title() { shows "$img/title/title.png" 0 0; }
+on_options() {
+    local w h
+    read -r w h < <(size "$img/options/options.png")
+    shows "$img/options/options.png" $(((640 - w) / 2)) 0
+}
+# A stretch of lawn that nothing covers before the first wave.
+on_game() { shows_part "$img/game/background.png" 40 140 120 60; }
+on_pause() { on_game && centred "$img/game/paused.png"; }
+
+# close_in NAME CHECK KEYS...: from the title, the keys lead to the screen that CHECK
+# recognises; there the window is closed.
+close_in() {
+    local name=$1 check=$2
+    shift 2
+    home="$work/$name"
+    mkdir -p "$home"
+    printf 'highscore=777\nmusic=3\n' >"$home/.pyrrhex"
+    start_game env HOME="$home" PYRRHEX_DATA="$data" SDL_AUDIODRIVER=dummy "$game"
+    find_window
+    until_shown on_title || fail "$name: no title menu"
+    for k in "$@"; do
+        key "$k"
+        sleep 0.2
+    done
+    until_shown "$check" || fail "$name: the screen did not open"
+    kill -TERM "$game_pid"
+    wait_for_end 10
+    [ "$status" = 0 ] || fail "$name: status $status after the window was closed"
+    grep -q "Error" "$work/err.txt" && fail "$name: $(cat "$work/err.txt")"
+    grep -qx 'highscore=777' "$home/.pyrrhex" && grep -qx 'music=3' "$home/.pyrrhex" &&
+        grep -q '(File automatically created.)' "$home/.pyrrhex" ||
+        fail "$name: the options file was not written"
+}
+
+close_in title on_title
+close_in options on_options Down Down Down Return
+close_in game on_game Return
+close_in pause on_pause Return Tab
+echo "window closed in every screen: ok"
