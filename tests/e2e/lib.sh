@@ -54,15 +54,23 @@ find_window() {
     xdotool windowfocus --sync "$window" 2>/dev/null
 }
 
-# Closes the window the way a desktop's close does it for SDL (SIGTERM, which SDL turns
-# into a window-close event) once SDL has taken the signal over, which it does as it starts.
+# close_when_sdl_up BINARY: closes the window the way a desktop's close does it for SDL
+# (SIGTERM, which SDL turns into a window-close event) once SDL has taken the signal over,
+# which it does as it starts. Until the process runs BINARY, it is still the shell or a
+# launcher (env, setpriv) on its way there, whose handlers say nothing.
 close_when_sdl_up() {
+    local binary mask
+    binary=$(readlink -f "$1")
     for _ in $(seq 400); do
-        mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$game_pid/status" 2>/dev/null) || return 1
-        if [ -n "$mask" ] && (((16#$mask >> 14) & 1)); then
-            kill -TERM "$game_pid"
-            return 0
+        if [ "$(readlink -f "/proc/$game_pid/exe" 2>/dev/null)" = "$binary" ]; then
+            mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$game_pid/status" 2>/dev/null) ||
+                return 1
+            if [ -n "$mask" ] && (((16#$mask >> 14) & 1)); then
+                kill -TERM "$game_pid"
+                return 0
+            fi
         fi
+        kill -0 "$game_pid" 2>/dev/null || return 1
         sleep 0.05
     done
     return 1

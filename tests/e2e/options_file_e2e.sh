@@ -27,7 +27,7 @@ run_case() {
     "prepare_$1"
     start_game "${as_player[@]}" env HOME="${run_home:-$home}" PYRRHEX_DATA="$data" \
         SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game" ${2:+"$2"}
-    close_when_sdl_up || fail "$1: SDL did not start"
+    close_when_sdl_up "$game" || fail "$1: SDL did not start"
     wait_for_end 20
     err=$(cat "$work/err.txt")
     [ "$status" = 0 ] || fail "$1: status $status"

@@ -4,38 +4,25 @@
 # from the installed tree (the path in an error names it), and PYRRHEX_DATA still wins.
 # Usage: install_test.sh BUILD_DIR BUILT_GAME
 set -u
+. "$(dirname "$0")/../e2e/lib.sh"
 build=$1
 built_game=$2
-work=$(mktemp -d /tmp/pyrrhex-install-XXXXXX)
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+e2e_setup
 
-# Runs the game from an empty directory with nothing in its environment but a fresh HOME
-# and the headless SDL drivers (and any NAME=VALUE given after the binary). Once SDL has
-# taken over SIGTERM the window is closed that way. Sets status, err and home.
+# run_installed BINARY [NAME=VALUE...]: runs the game from an empty directory with nothing
+# in its environment but a fresh HOME, the headless SDL drivers and the NAME=VALUE given,
+# and closes its window once it is up. Sets status, err and home.
 run_installed() {
     local binary=$1
     shift
     home=$(mktemp -d "$work/home-XXXXXX")
     mkdir -p "$work/elsewhere"
-    (cd "$work/elsewhere" && exec env -i HOME="$home" SDL_VIDEODRIVER=dummy \
-        SDL_AUDIODRIVER=dummy "$@" "$binary" 2>"$home.err") &
-    game_pid=$!
-    # SDL catches SIGTERM from its start on and turns it into a window-close event.
-    for _ in $(seq 400); do
-        mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$game_pid/status" 2>/dev/null) || break
-        [ -n "$mask" ] && (( (16#$mask >> 14) & 1 )) && { kill -TERM "$game_pid"; break; }
-        sleep 0.05
-    done
-    wait "$game_pid"
-    status=$?
-    game_pid=""
-    err=$(cat "$home.err")
+    cd "$work/elsewhere" || fail "no directory to start from"
+    start_game env -i HOME="$home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$@" "$binary"
+    cd - >/dev/null || fail "cannot go back"
+    close_when_sdl_up "$binary"
+    wait_for_end 20
+    err=$(cat "$work/err.txt")
 }
 
 # The layout under a prefix, as installed at root (the DESTDIR staging area or the prefix).
@@ -80,7 +67,7 @@ for root in "$work/prefix" "$work/stage/usr"; do
     grep -qF "$(realpath "$root")/$exit_png" <<<"$err" || fail "the error names another path: $err"
     # PYRRHEX_DATA overrides the installed tree.
     run_installed "$root/games/pyrrhex" PYRRHEX_DATA="$build/data"
-    [ "$status" = 0 ] || fail "PYRRHEX_DATA did not override the installed tree: $err"
+    [ "$status" = 0 ] || fail "PYRRHEX_DATA did not override the installed tree ($status): $err"
     mv "$work/exit.png" "$root/$exit_png"
 done
 
