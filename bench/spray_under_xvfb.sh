@@ -1,0 +1,61 @@
+#!/bin/bash
+# Spraying the default high-score screen in a real X window under Xvfb: the real time it
+# takes beside the sum of the waits the lettering asks for, with SDL's default renderer and
+# with its software renderer, with and without sound, plain and hurried.
+# Usage: bench/spray_under_xvfb.sh [BUILD_DIR] [RUNS]   (default: build, 3 runs per row)
+# With PROFILE=callgrind or PROFILE=perf, one extra plain run without sound is profiled
+# and its top functions are printed.
+set -u
+build=${1:-build}
+runs=${2:-3}
+timing=$build/bench/spray_timing
+[ -x "$timing" ] || { echo "no $timing: build the benchmarks first"; exit 1; }
+work=$(mktemp -d /tmp/pyrrhex-spray-XXXXXX)
+xvfb_pid=""
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=:$(head -n 1 "$work/display")
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+export SDL_AUDIODRIVER=dummy HOME=$work
+
+# The X server's own CPU time in milliseconds: what the pushes cost it, out of our sight.
+xvfb_cpu_ms() {
+    local ticks
+    ticks=$(awk '{print $14 + $15}' "/proc/$xvfb_pid/stat")
+    echo $((ticks * 1000 / $(getconf CLK_TCK)))
+}
+
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+for renderer in default software; do
+    with=(env)
+    [ "$renderer" = software ] && with=(env SDL_RENDER_DRIVER=software)
+    for args in "--disable-sound" "" "--disable-sound --hurry" "--hurry"; do
+        for _ in $(seq "$runs"); do
+            before=$(xvfb_cpu_ms)
+            # shellcheck disable=SC2086
+            line=$("${with[@]}" "$timing" $args 2>/dev/null)
+            echo "$renderer: $line; Xvfb CPU $(( $(xvfb_cpu_ms) - before )) ms for the whole run"
+        done
+    done
+done
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+case "${PROFILE:-}" in
+callgrind)
+    valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$timing" --disable-sound \
+        >/dev/null 2>&1
+    callgrind_annotate --inclusive=yes "$work/callgrind.out" 2>/dev/null | head -n 40
+    ;;
+perf)
+    perf record -g -o "$work/perf.data" "$timing" --disable-sound >/dev/null 2>&1
+    perf report -i "$work/perf.data" --no-children --stdio 2>/dev/null | grep -v '^$' | head -n 60
+    ;;
+esac
