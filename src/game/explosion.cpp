@@ -15,11 +15,6 @@ constexpr Uint32 blast_frame_ms = 30;
 constexpr Uint32 flash_ms = 50;
 constexpr Uint32 silence_poll_ms = 30;
 
-SDL_Rect box(int left, int top, int w, int h) {
-    return SDL_Rect{static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(w),
-                    static_cast<Uint16>(h)};
-}
-
 void push(SDL_Rect r) {
     my_updaterect(screen, r.x, r.y, r.w, r.h);
 }

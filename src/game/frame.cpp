@@ -21,11 +21,6 @@ constexpr int bucket_step = 24; // pixels per frame an arrow key moves the colum
 constexpr Uint32 frame_ms = 45;
 constexpr Uint32 unpadded_ms = 33; // a frame whose work took this long is not padded
 
-SDL_Rect box(int left, int top, int w, int h) {
-    return SDL_Rect{static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(w),
-                    static_cast<Uint16>(h)};
-}
-
 int rightmost_column(int p) {
     return field_right - 32 * width[p];
 }
@@ -264,6 +259,9 @@ void set_up_game(int mode) {
         b.alive = 0;
     for (Drop& d : drops)
         d.alive = 0;
+    // The pool is empty, and the first frame's fire press reads this count: a game left
+    // with bombs in the air must not hold back the first press of the next.
+    no_active_bombs = 1;
     drawscore(score[0], 0);
     my_updaterect(screen, 0, 0, 640, 480);
     frame = 0;

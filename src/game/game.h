@@ -72,6 +72,12 @@ constexpr int bucket_top = 352;
 constexpr int catch_top = 336;
 constexpr int ground_y = 416;
 
+// A rectangle of the playfield.
+inline SDL_Rect box(int left, int top, int w, int h) {
+    return SDL_Rect{static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(w),
+                    static_cast<Uint16>(h)};
+}
+
 // Where a picture stands at the bottom centre of the screen (the prompts), and in the
 // middle (game over, paused).
 SDL_Rect bottom_centre(int image);

@@ -34,11 +34,6 @@ constexpr int highscore_sound = 15;
 constexpr int splash_channel = 1;
 constexpr int fanfare_channel = 3;
 
-SDL_Rect box(int left, int top, int w, int h) {
-    return SDL_Rect{static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(w),
-                    static_cast<Uint16>(h)};
-}
-
 bool some_player_has_buckets() {
     return num_buckets[0] > 0 || num_buckets[1] > 0;
 }

@@ -28,11 +28,6 @@ constexpr int score_cells = 6;
 constexpr int first_digit_image = 71; // player two's digits follow ten images later
 constexpr int badge_image = 91;
 
-SDL_Rect box(int left, int top, int w, int h) {
-    return SDL_Rect{static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(w),
-                    static_cast<Uint16>(h)};
-}
-
 // Segment j of a figure of size s, in units of s: x, y (from the centre), w, h.
 struct Segment {
     int x, y, w, h;
