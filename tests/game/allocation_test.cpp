@@ -98,14 +98,13 @@ std::string self_path() {
 test::VirtualPlatform* clock = nullptr;
 
 // Counts across the frames of a whole game, the game's set-up and the name entry included.
-// The harness must allocate nothing itself: its records have room beforehand, and waits
-// only move the clock (with sound on, the wait for the big explosion to end can take
-// any number of them).
+// The harness must allocate nothing itself: nothing records the pushes, waits only move the
+// clock, and the script has room beforehand.
 std::map<std::string, int> count_whole_game(test::VirtualPlatform& vp, int mode) {
-    vp.pushed.reserve(1u << 20);
     vp.script.reserve(1024);
     clock = &vp;
     platform.delay = [](Uint32 ms) { clock->now += ms; };
+    platform.pushed = nullptr;
     highscore = 100;
     srand(99);
     allocations = 0;
