@@ -51,6 +51,8 @@ fuzz: configure-sanitize
 
 bench: build
 	./$(BUILD)/bench/startup_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+	./$(BUILD)/bench/frame_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+	bench/measure_game.sh ./$(BUILD)/src/pyrrhex $(BUILD)/data
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
