@@ -2,6 +2,8 @@
 // then the white flash, the redraw one bucket shorter, and the wait for the big explosion.
 #include "game_fixture.h"
 
+#include <atomic>
+#include <cstdlib>
 #include <vector>
 
 namespace pyrrhex {
@@ -87,6 +89,51 @@ TEST_F(ExplosionWithSound, TheBigExplosionIsWaitedForAndEachBombSounds) {
         EXPECT_EQ(playing[f], sounds[3]) << "the explosion on channel 1";
     EXPECT_EQ(playing[4], sounds[4]) << "the big explosion during the flash";
     EXPECT_EQ(Mix_Playing(1), 0) << "the sequence ends once it has fallen silent";
+}
+
+// The mixed output, as the speakers would get it: the loudness of each side.
+std::atomic<long long> left_sum{0}, right_sum{0}, frames_mixed{0};
+void listen(void*, Uint8* stream, int len) {
+    const auto* s = reinterpret_cast<const Sint16*>(stream);
+    long long l = 0, r = 0;
+    for (int i = 0; i + 1 < len / 2; i += 2) {
+        l += std::abs(s[i]);
+        r += std::abs(s[i + 1]);
+    }
+    left_sum += l;
+    right_sum += r;
+    frames_mixed += len / 4;
+}
+
+// Right over left of what the mixer puts out from now on, over a good stretch of sound.
+double right_over_left() {
+    left_sum = right_sum = frames_mixed = 0;
+    for (int waited = 0; frames_mixed < 8192 && waited < 5000; waited += 10)
+        SDL_Delay(10);
+    return left_sum > 0 ? static_cast<double>(right_sum) / static_cast<double>(left_sum) : -1;
+}
+
+TEST_F(ExplosionWithSound, EachBombSoundsWhereItStandsAndTheBigExplosionInTheMiddle) {
+    struct Case {
+        int bomb_x;
+        double right_over_left; // p = x * 255 / 640: left 255 - p, right p
+    };
+    for (const Case& c : {Case{32, 12.0 / 243}, Case{576, 229.0 / 26}, Case{320, 127.0 / 128}}) {
+        bombs[0] = Bomb{1, c.bomb_x, 250};
+        static std::vector<double> heard;
+        heard.clear();
+        vp.on_delay = [](Uint32 ms) {
+            // The first blast frame, and the white flash of the big explosion.
+            if (heard.size() < 2 && (ms == 50 || heard.empty())) heard.push_back(right_over_left());
+        };
+        Mix_SetPostMix(listen, nullptr);
+        explodebombs();
+        Mix_SetPostMix(nullptr, nullptr);
+        ASSERT_EQ(heard.size(), 2u);
+        EXPECT_NEAR(heard[0], c.right_over_left, 0.08 * c.right_over_left + 0.01)
+            << "a bomb at x " << c.bomb_x;
+        EXPECT_NEAR(heard[1], 1.0, 0.02) << "the big explosion is centred";
+    }
 }
 
 } // namespace
