@@ -74,6 +74,21 @@ TEST_F(GameLoop, AFrameOfUnder33MsLasts45AndALongerOneIsNotPadded) {
     }
 }
 
+// A clock that runs 30 ms on between any two reads: a frame whose work is read as 30 ms
+// would be read as 60 ms a moment later. The wait is taken from the one reading, so it
+// is 15 ms and never the nearly fifty days that 45 - 60 would wrap to.
+Uint32 racing_clock() {
+    static Uint32 now = 0;
+    return now += 30;
+}
+
+TEST_F(GameLoop, TheWaitOfAFrameComesFromOneReadingOfTheClock) {
+    set_up_game(mode_one_player);
+    platform.getticks = racing_clock;
+    frames(5);
+    EXPECT_EQ(vp.delays, std::vector<Uint32>(5, 15));
+}
+
 TEST_F(GameLoop, ArrowsAndTheMouseMoveTheColumnWithinTheField) {
     struct Step {
         std::vector<SDL_Event> events;
