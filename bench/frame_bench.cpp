@@ -1,6 +1,7 @@
 // One game frame's work in the busiest case the rules allow (nine live bombs, one of them
 // caught, every droplet in flight, the level flyer at its largest, a score redraw), beside
 // a full-screen blit of the background, on the dummy video driver.
+#include "busiest_frame.h"
 #include "frame/frame.h"
 #include "game/game.h"
 #include "media/media.h"
@@ -31,38 +32,12 @@ void start() {
     set_up_game(mode_one_player);
 }
 
-// Level 8 in full flow: the bomber on the move, nine bombs at the drop spacing with the
-// lowest about to be caught, all 256 droplets flying, the flyer one step short of 20.
-void busiest_frame_state() {
-    level[0] = 8;
-    score[0] = 4321;
-    num_buckets[0] = 3;
-    bomber_go = 1;
-    bomber_happy = 0;
-    bombs_left = 50;
-    bomber_xm = 16;
-    bomber_xm_time = 5;
-    bomber_x = 300;
-    x[0] = 100;
-    frame = 1;
-    for (Bomb& b : bombs)
-        b.alive = 0;
-    for (int i = 0; i < 9; ++i)
-        bombs[i] = Bomb{1, 40 + 60 * i, 96 + 36 * i};
-    bombs[8].x = 100;
-    for (int i = 0; i < num_drop_slots; ++i)
-        drops[i] = Drop{1, 40, 40 + 2 * i, 150 + i % 100, i % 5 - 2, -4};
-    flyer_size = 19;
-    half_level[0] = 0;
-    explode_the_bombs = 0;
-}
-
 void BM_BusiestFrame(benchmark::State& state) {
     start();
     int rects_pushed = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        busiest_frame_state();
+        set_busiest_frame();
         state.ResumeTiming();
         play_frame();
         rects_pushed = num_rects;

@@ -113,10 +113,6 @@ void catch_bomb(Bomb& b) {
     score_a_catch();
 }
 
-void record_rect(SDL_Rect r) {
-    addrect(r);
-}
-
 void push_now(SDL_Rect r) {
     my_updaterect(screen, r.x, r.y, r.w, r.h);
 }
@@ -237,7 +233,7 @@ void blit_buckets(int p, int count, void (*record)(SDL_Rect)) {
 }
 
 void draw_buckets() {
-    blit_buckets(player, num_buckets[player], record_rect);
+    blit_buckets(player, num_buckets[player], addrect);
 }
 
 int bomber_image() {

@@ -1,6 +1,7 @@
 // The game loop frame by frame on the virtual clock: the set-up, input, pacing, the pause's
 // results and what it swallows, the flyer, the prompts, game over, the fuse and the end of
 // a game with the name entry.
+#include "busiest_frame.h"
 #include "game_fixture.h"
 #include "highscore/highscore.h"
 
@@ -337,26 +338,11 @@ TEST_F(GameLoopWithSound, TheFuseBurnsWhileBombsLiveAndStopsTheFrameAfterTheLast
 }
 
 TEST_F(GameLoop, TheBusiestFrameTheRulesAllowStaysInsideTheDirtyList) {
-    // Level 8, nine bombs in the air (one of them caught), every droplet in flight, the
-    // flyer at its largest, a score redraw, the bomber on the move.
     set_up_game(mode_one_player);
-    level[0] = 8;
-    bomber_go = 1;
-    bomber_happy = 0;
-    bombs_left = 50;
-    bomber_xm = 16;
-    bomber_xm_time = 5;
-    bomber_x = 300;
-    x[0] = 100;
-    for (int i = 0; i < 9; ++i)
-        bombs[i] = Bomb{1, 40 + 60 * i, 96 + 36 * i};
-    bombs[8].x = 100; // caught this frame
-    for (int i = 0; i < num_drop_slots; ++i)
-        drops[i] = Drop{1, 40, 40 + 2 * i, 150 + i % 100, i % 5 - 2, -4};
-    flyer_size = 19;
+    set_busiest_frame();
     vp.pushed.clear();
     play_frame();
-    EXPECT_EQ(score[0], 8) << "the catch";
+    EXPECT_EQ(score[0], 4321 + 8) << "the catch";
     EXPECT_EQ(flyer_size, 20);
     EXPECT_GT(vp.pushed.size(), 2u * num_drop_slots);
     EXPECT_LT(vp.pushed.size(), static_cast<std::size_t>(max_rects)) << "nothing dropped";
