@@ -1,5 +1,6 @@
 # Pyrrhex: `make run` sets up, builds and starts the game; `make test` sets up, builds and
-# runs the whole suite, then runs it again under AddressSanitizer and UndefinedBehaviorSanitizer;
+# runs the whole suite, then again under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# its headless part under valgrind;
 # `make install` installs the game under PREFIX (and DESTDIR, when set).
 
 BUILD ?= build
@@ -8,7 +9,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all deps build run install test configure-sanitize test-sanitize fuzz bench format clean
+.PHONY: all deps build run install test configure-sanitize test-sanitize test-valgrind fuzz bench format clean
 
 all: build
 
@@ -28,6 +29,19 @@ install: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	$(MAKE) test-sanitize
+	$(MAKE) test-valgrind
+
+# The headless suite once more under valgrind's memcheck: an invalid access, a use of
+# uninitialised memory or a definite leak fails its test and prints valgrind's report.
+# The scripts that drive the real binary, the fuzzer and the file checks are left out.
+VALGRIND_OPTIONS = --leak-check=full --errors-for-leak-kinds=definite,indirect \
+                   --error-exitcode=1 --num-callers=30
+test-valgrind: build
+	cd $(BUILD) && rm -f Testing/Temporary/MemoryChecker.*.log && \
+	  ctest -T memcheck --overwrite MemoryCheckCommand=$$(command -v valgrind) \
+	        --overwrite "MemoryCheckCommandOptions=$(VALGRIND_OPTIONS)" \
+	        -E '^(e2e|install|fuzz|format|packaging)\.' -j$(JOBS) || \
+	  { grep -l 'ERROR SUMMARY: [1-9]' Testing/Temporary/MemoryChecker.*.log | xargs cat; exit 1; }
 
 # The second compiler builds the sanitized suite, so both stay free of warnings.
 configure-sanitize: deps

@@ -54,7 +54,7 @@ void blow_up(Bomb& b) {
 void ignore(SDL_Rect) {}
 
 void final_blast() {
-    Mix_SetPanning(blast_channel, 255, 255);
+    if (use_sound == 1) Mix_SetPanning(blast_channel, 255, 255);
     playsound(big_explosion_sound, blast_channel);
 
     SDL_Rect whole = box(0, 0, 640, 480);

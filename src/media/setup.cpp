@@ -159,6 +159,10 @@ void setup() {
         screen = SDL_SetVideoMode(640, 480, 16, 0);
         if (!screen) fatal("I could not set up video for 640x480 mode.");
     }
+    // SDL 1.2 opened the display black; sdl12-compat hands it out unwritten, and the
+    // loading screen pushes only the parts it draws.
+    SDL_Rect whole{0, 0, 640, 480};
+    my_fillrect(screen, &whole, SDL_MapRGB(screen->format, 0, 0, 0));
     seticon();
     SDL_WM_SetCaption("Pyrrhex", "Pyrrhex");
 

@@ -24,6 +24,8 @@ on_options() {
 # A stretch of lawn that nothing covers before the first wave.
 on_game() { shows_part "$img/game/background.png" 40 140 120 60; }
 on_pause() { on_game && centred "$img/game/paused.png"; }
+# The lawn below the sprayed texts, where a game would show its buckets.
+on_highscore() { shows_part "$img/game/background.png" 40 400 560 39; }
 
 # close_in NAME CHECK KEYS...: from the title, the keys lead to the screen that CHECK
 # recognises; there the window is closed.
@@ -54,4 +56,5 @@ close_in title on_title
 close_in options on_options Down Down Down Return
 close_in game on_game Return
 close_in pause on_pause Return Tab
+close_in highscore on_highscore Down Down Down Down Return
 echo "window closed in every screen: ok"
