@@ -145,3 +145,40 @@ title_entry() {
 }
 
 key() { xdotool key --window "$window" "$@"; }
+
+# --- In a game ---------------------------------------------------------------------------
+# Keeps the score box of the last shot, for score_box_changed.
+note_score() {
+    shot && convert "$work/shot.png" -crop 192x32+416+2 +repage "$work/score0.png"
+}
+score_box_changed() {
+    convert "$work/shot.png" -crop 192x32+416+2 +repage "$work/score.png"
+    [ "$(compare -metric AE -fuzz 4% "$work/score.png" "$work/score0.png" null: 2>&1 |
+        cut -d' ' -f1)" != 0 ]
+}
+
+# The centre of the lowest bomb on the lawn (its dark grey iron, which the lawn never
+# shows), from a quarter-size sample of the last shot; fails when no bomb falls.
+lowest_bomb_x() {
+    convert "$work/shot.png" -crop 576x200+32+140 +repage -sample 25% -depth 8 txt:- |
+        awk -F'[:(),]+' 'NR > 1 {
+            m = $4; if ($5 > m) m = $5; if ($6 > m) m = $6
+            d = $4 - $5; if (d < 0) d = -d
+            if (m < 72 && d < 12) { n++; X[n] = $1; Y[n] = $2; if ($2 > low) low = $2 }
+        }
+        END {
+            if (!n) exit 1
+            for (i = 1; i <= n; i++) if (Y[i] > low - 8) { s += X[i]; c++ }
+            printf "%d\n", 4 * s / c + 32
+        }'
+}
+# Follows the lowest bomb with the mouse until the score changes (a catch), 40 s at most.
+catch_a_bomb() {
+    local deadline=$((SECONDS + 40)) bx
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        shot || continue
+        score_box_changed && return 0
+        bx=$(lowest_bomb_x) && xdotool mousemove --window "$window" "$bx" 300
+    done
+    return 1
+}

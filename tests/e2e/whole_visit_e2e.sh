@@ -1,0 +1,181 @@
+#!/bin/bash
+# A whole visit of a player, end to end under Xvfb: the title menu by keys and by mouse; a
+# one-player game (fire, move by keys and by mouse, catch a bomb, pause and resume, Escape)
+# that takes the high score and signs it; a two-player game to its first turn change; a vs.
+# game with the bomber steered by 1 to 4; the options screen with every setting changed; the
+# high-score screen, hurried by a key and left by Escape; the exit by mouse. A second run
+# shows every setting came back from the options file. Screens are checked against the
+# pictures where the layout puts them. With SHOTS=DIR, screenshots of the title, a game,
+# the options screen and the high-score screen are kept there.
+# Usage: whole_visit_e2e.sh GAME_BINARY DATA_ROOT [--disable-sound]
+set -u
+. "$(dirname "$0")/lib.sh"
+game=$1
+data=${2%/}/
+option=${3:-}
+img=$data/images
+e2e_setup
+start_xvfb 800x600
+home="$work/home"
+mkdir -p "$home"
+# A low stored record, so that the first catch takes it.
+printf 'highscore=1\nhighscorer=NOBODY\n' >"$home/.pyrrhex"
+
+keep_shot() { [ -n "${SHOTS:-}" ] && cp "$work/shot.png" "$SHOTS/$1.png"; return 0; }
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+hold() { # KEY SECONDS
+    xdotool keydown --window "$window" "$1"
+    sleep "$2"
+    xdotool keyup --window "$window" "$1"
+}
+picture_w() { size "$1" | cut -d' ' -f1; }
+
+on_title() { shows "$img/title/title.png" 0 0; }
+# Entry N of the title menu is drawn highlighted.
+highlighted() {
+    local names=(one-player two-players two-player-vs options highscore exit) w h
+    title_entry "$1" "$data"
+    read -r w h < <(size "$img/title/${names[$1]}.png")
+    shows "$img/title/${names[$1]}.png" $(((640 - w) / 2)) $((entry_y - h / 2))
+}
+on_options() {
+    shows "$img/options/options.png" $(((640 - $(picture_w "$img/options/options.png")) / 2)) 0
+}
+# The detail choice in the right-hand column of its row, plain or highlighted.
+detail_shows() { shows "$img/options/$1.png" $((640 - $(picture_w "$img/options/normal.png"))) 84; }
+playfield() { [ "${zen:-0}" = 1 ] || shows_part "$img/game/background.png" 40 140 120 60; }
+paused() {
+    local w h
+    read -r w h < <(size "$img/game/paused.png")
+    shows "$img/game/paused.png" $(((640 - w) / 2)) $(((480 - h) / 2))
+}
+on_name_entry() { shows "$img/highscore/highscore.png" 0 0; }
+face_risen() { shows "$img/game/bomber/bomber-happy.png" 500 67; }
+# The buckets are somewhere in the row band left of x: their blue shows there.
+blue_buckets_left_of() {
+    convert "$work/shot.png" -crop "$(($1 - 32))x96+32+352" +repage -fuzz 10% \
+        -fill black +opaque '#2B5BD6' -format '%[fx:maxima]' info: | grep -qv '^0$'
+}
+red_buckets() {
+    convert "$work/shot.png" -crop 576x96+32+352 +repage -fuzz 10% -fill black \
+        +opaque '#D0312D' -format '%[fx:maxima]' info: | grep -qv '^0$'
+}
+bomber_at() { # X: one of the bomber's pictures stands at (x, 67)
+    local mood
+    for mood in sad happy amazed; do
+        shows "$img/game/bomber/bomber-$mood.png" "$1" 67 && return 0
+    done
+    return 1
+}
+
+# --- First run ----------------------------------------------------------------------------
+start_game env HOME="$home" PYRRHEX_DATA="$data" SDL_AUDIODRIVER=dummy "$game" $option
+find_window
+until_shown on_title || fail "no title menu"
+until_shown highlighted 0 || fail "entry 0 is not highlighted at the start"
+keep_shot title
+key Down Down
+until_shown highlighted 2 || fail "Down did not move the highlight"
+key Up Up
+until_shown highlighted 0 || fail "Up did not move the highlight back"
+
+# A one-player game, by the keyboard: it takes the record and signs it.
+key Return
+until_shown playfield || fail "the one-player game did not open"
+note_score
+xdotool mousemove --window "$window" 320 300
+key space
+hold Left 1.5
+until_shown blue_buckets_left_of 200 || fail "Left did not move the buckets"
+catch_a_bomb || fail "no bomb was caught"
+keep_shot game
+key Tab
+until_shown paused || fail "Tab did not pause"
+key Tab
+until_shown eval '! paused' || fail "Tab did not resume"
+key Escape
+until_shown on_name_entry || fail "the record holder was not asked for a name"
+key e 2 e Return
+until_shown on_title || fail "the name entry did not lead back to the title"
+
+# A two-player game, by the mouse, to its first turn change: the buckets stay where they
+# are until a bomb lands, and then player two's red buckets come on.
+title_entry 1 "$data"
+click "$entry_x" "$entry_y"
+until_shown playfield || fail "the two-player game did not open"
+xdotool mousemove --window "$window" 40 300
+key space
+deadline=$((SECONDS + 60))
+until shot && red_buckets; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the turn never passed to player two"
+    sleep 0.2
+done
+key Escape
+until_shown on_title || fail "Escape did not end the two-player game"
+
+# A vs. game: player two runs the bomber to either wall with 1 and 4.
+key Down Down Return
+until_shown playfield || fail "the vs. game did not open"
+hold 1 2
+until_shown bomber_at 32 || fail "1 did not run the bomber to the left wall"
+hold 4 3
+until_shown bomber_at 576 || fail "4 did not run the bomber to the right wall"
+hold 2 0.5
+until_shown eval '! bomber_at 576' || fail "2 did not move the bomber left"
+hold 3 0.6
+until_shown bomber_at 576 || fail "3 did not move the bomber right"
+key Escape
+until_shown on_title || fail "Escape did not end the vs. game"
+
+# The options screen, by the mouse: every setting changed by the keys.
+title_entry 3 "$data"
+click "$entry_x" "$entry_y"
+until_shown on_options || fail "the options screen did not open"
+until_shown detail_shows normal || fail "the detail row does not show normal, highlighted"
+key Return
+until_shown detail_shows zen || fail "Return did not switch the detail to zen"
+keep_shot options
+if [ -z "$option" ]; then
+    key Down Return Down Right Down Left Down Right Down Return
+else # without sound the volumes are neither shown nor reached
+    key Down Return Down Right Down Return
+fi
+until_shown on_title || fail "OK did not lead back to the title"
+
+# The high-score screen, by the keyboard: a key hurries the spraying, Escape leaves.
+key Down Down Down Down Return
+until_shown shows_part "$img/game/background.png" 40 400 560 39 ||
+    fail "the high-score screen did not open"
+key a
+until_shown face_risen || fail "the bomber's face did not rise after the texts"
+keep_shot highscore
+key Escape
+until_shown on_title || fail "Escape did not leave the high-score screen"
+
+title_entry 5 "$data"
+click "$entry_x" "$entry_y"
+wait_for_end 10
+[ "$status" = 0 ] || fail "exit status $status"
+grep -q Error "$work/err.txt" && fail "an error was reported"
+expected=(highscorer=E2E details=zen diff1=hard diff2=hard)
+[ -z "$option" ] && expected+=(effects=6 music=6)
+for line in "${expected[@]}"; do
+    grep -qx "$line" "$home/.pyrrhex" || fail "the options file lacks $line: $(cat "$home/.pyrrhex")"
+done
+grep -qx 'highscore=[1-9][0-9]*' "$home/.pyrrhex" || fail "no new high score stored"
+cp "$home/.pyrrhex" "$work/stored"
+
+# --- Second run: every setting came back ---------------------------------------------------
+start_game env HOME="$home" PYRRHEX_DATA="$data" SDL_AUDIODRIVER=dummy "$game" $option
+find_window
+until_shown on_title || fail "second run: no title menu"
+key Down Down Down Return
+until_shown on_options || fail "second run: no options screen"
+until_shown detail_shows zen || fail "second run: the detail did not come back as zen"
+key Escape
+until_shown on_title || fail "second run: no way back to the title"
+key Escape
+wait_for_end 10
+[ "$status" = 0 ] || fail "second run: exit status $status"
+cmp -s "$home/.pyrrhex" "$work/stored" || fail "second run: the settings changed on their way"
+echo "a whole visit${option:+ with $option}: ok"
