@@ -33,14 +33,16 @@ test: build
 
 # The headless suite once more under valgrind's memcheck: an invalid access, a use of
 # uninitialised memory or a definite leak fails its test and prints valgrind's report.
-# The scripts that drive the real binary, the fuzzer and the file checks are left out.
+# The scripts that drive the real binary, the fuzzer and the file checks are left out, and
+# so are the allocation counts, which put their own malloc and operator new where valgrind
+# puts its own.
 VALGRIND_OPTIONS = --leak-check=full --errors-for-leak-kinds=definite,indirect \
                    --error-exitcode=1 --num-callers=30
 test-valgrind: build
 	cd $(BUILD) && rm -f Testing/Temporary/MemoryChecker.*.log && \
 	  ctest -T memcheck --overwrite MemoryCheckCommand=$$(command -v valgrind) \
 	        --overwrite "MemoryCheckCommandOptions=$(VALGRIND_OPTIONS)" \
-	        -E '^(e2e|install|fuzz|format|packaging)\.' -j$(JOBS) || \
+	        -E '^(e2e|install|fuzz|format|packaging)\.|^Allocation' -j$(JOBS) || \
 	  { grep -l 'ERROR SUMMARY: [1-9]' Testing/Temporary/MemoryChecker.*.log | xargs cat; exit 1; }
 
 # The second compiler builds the sanitized suite, so both stay free of warnings.
