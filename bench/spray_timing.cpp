@@ -6,6 +6,8 @@
 #include "highscore/highscore.h"
 #include "media/media.h"
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -24,10 +26,20 @@ double slept_ms = 0;           // real time inside those waits
 std::vector<Uint32> wait_list; // the waits in order, to be slept again without drawing
 long dots = 0, drip_patches = 0, other_pushes = 0;
 clock_type::time_point sprayed;
+double cpu_at_sprayed = 0;
+
+// CPU time of the whole process, every thread (the renderer's own threads included).
+double process_cpu_ms() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1000.0 +
+           (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1000.0;
+}
 
 void timed_delay(Uint32 ms) {
     if (spraying && ms == 33) { // the first frame of the face: the texts are done
         sprayed = clock_type::now();
+        cpu_at_sprayed = process_cpu_ms();
         spraying = false;
     }
     if (!spraying) {
@@ -83,6 +95,7 @@ int main(int argc, char** argv) {
     pyrrhex::setup();
     pyrrhex::platform = {SDL_GetTicks, timed_delay, scripted_poll, count_push};
     const auto start = clock_type::now();
+    const double cpu_at_start = process_cpu_ms();
     pyrrhex::highscorescreen();
     const double real_ms = std::chrono::duration<double, std::milli>(sprayed - start).count();
     const long pushes = dots + drip_patches + other_pushes;
@@ -95,10 +108,10 @@ int main(int argc, char** argv) {
         std::chrono::duration<double, std::milli>(clock_type::now() - replay).count();
     std::printf("sound %d hurry %d: real %.0f ms, waits %u ms, ratio %.2f; slept %.0f ms, "
                 "worked %.0f ms; the waits alone %.0f ms; %ld dots, %ld drip patches, %ld other "
-                "pushes, %.3f ms of work per push\n",
+                "pushes, %.3f ms of work per push; CPU of all threads %.0f ms\n",
                 pyrrhex::use_sound, hurry ? 1 : 0, real_ms, waited_ms, real_ms / waited_ms,
                 slept_ms, working_ms, replay_ms, dots, drip_patches, other_pushes,
-                working_ms / static_cast<double>(pushes));
+                working_ms / static_cast<double>(pushes), cpu_at_sprayed - cpu_at_start);
     pyrrhex::pyrrhex_shutdown();
     return 0;
 }

@@ -1,7 +1,9 @@
 #!/bin/bash
 # Spraying the default high-score screen in a real X window under Xvfb: the real time it
-# takes beside the sum of the waits the lettering asks for, with SDL's default renderer and
-# with its software renderer, with and without sound, plain and hurried.
+# takes beside the sum of the waits the lettering asks for, with and without sound, plain
+# and hurried, on three ways SDL can present the screen: its default renderer (OpenGL,
+# here Mesa's llvmpipe), its software renderer (whose window surface SDL still backs with
+# an OpenGL texture on X11), and the software renderer straight to X11 shared memory.
 # Usage: bench/spray_under_xvfb.sh [BUILD_DIR] [RUNS]   (default: build, 3 runs per row)
 # With PROFILE=callgrind or PROFILE=perf, one extra plain run without sound is profiled
 # and its top functions are printed.
@@ -34,9 +36,12 @@ xvfb_cpu_ms() {
 }
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
-for renderer in default software; do
-    with=(env)
-    [ "$renderer" = software ] && with=(env SDL_RENDER_DRIVER=software)
+for renderer in default software software-x11; do
+    case $renderer in
+    default) with=(env) ;;
+    software) with=(env SDL_RENDER_DRIVER=software) ;;
+    software-x11) with=(env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0) ;;
+    esac
     for args in "--disable-sound" "" "--disable-sound --hurry" "--hurry"; do
         for _ in $(seq "$runs"); do
             before=$(xvfb_cpu_ms)
