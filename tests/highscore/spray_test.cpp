@@ -379,5 +379,28 @@ TEST_F(SprayWithSound, EscapeLeavesTheHissRunningAndHurryingStartsNoSound) {
     EXPECT_EQ(hurried.delays, (std::vector<Uint32>{30, 30, 100}));
 }
 
+// A paint picture no larger than a dot still paints, from its corner.
+class SprayTinyPaint : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::start_media(tree, 0);
+        vp.pushed.clear();
+    }
+    void TearDown() override { test::stop_media(); }
+    test::FixtureTree tree{{{97, {2, 2}}}};
+    test::VirtualPlatform vp;
+};
+
+TEST_F(SprayTinyPaint, PaintsWhatThePictureHas) {
+    for (int i = 0; i < 30; ++i)
+        spraydot(100, 100 + 10 * i, 97);
+    add_spraydrip(300, 100, 97);
+    handle_spraydrips();
+    ASSERT_GE(vp.pushed.size(), 31u) << "every dot and the drip";
+    for (const SDL_Rect& r : vp.pushed)
+        EXPECT_TRUE(r.w == 2 && r.h == 2) << r.w << "x" << r.h;
+    EXPECT_EQ(test::image_at(vp.pushed[0].x, vp.pushed[0].y), 97);
+}
+
 } // namespace
 } // namespace pyrrhex
