@@ -61,6 +61,7 @@ callgrind)
     ;;
 perf)
     perf record -g -o "$work/perf.data" "$timing" --disable-sound >/dev/null 2>&1
-    perf report -i "$work/perf.data" --no-children --stdio 2>/dev/null | grep -v '^$' | head -n 60
+    perf report -i "$work/perf.data" --no-children --sort comm,dso -g none --stdio 2>/dev/null |
+        grep -v -e "^#" -e "^$" | head -n 40
     ;;
 esac
