@@ -5,6 +5,7 @@
 #include "game_fixture.h"
 #include "highscore/highscore.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -246,6 +247,24 @@ TEST_F(GameLoop, TheFlyerGrowsShrinksAndReverses) {
     flyer_size = 20;
     play_frame();
     EXPECT_EQ(flyer_size, 0);
+}
+
+TEST_F(GameLoop, TheFlyerTakesAFreshLightColourEveryFrameBlueGreenRed) {
+    set_up_game(mode_one_player);
+    for (unsigned seed : {5u, 6u}) {
+        // Between waves with no bombs and no sound, the flyer's are the frame's only draws.
+        std::srand(seed);
+        const int blue = std::rand() % 128 + 128;
+        const int green = std::rand() % 128 + 128;
+        const int red = std::rand() % 128 + 128;
+        std::srand(seed);
+        play_frame();
+        // Level 1 lights the upper right upright: x 320 + 5s.., y 240 - 10s...
+        const int s = flyer_size;
+        EXPECT_TRUE(test::shows_colour(test::screen_rgb(320 + 5 * s, 240 - 10 * s),
+                                       assetgen::rgb(red, green, blue)))
+            << "seed " << seed;
+    }
 }
 
 TEST_F(GameLoop, ThePressFirePromptBlinksBetweenWavesButNotInTheFrameOfAMiss) {
