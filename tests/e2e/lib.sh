@@ -26,11 +26,13 @@ fail() {
 start_xvfb() {
     Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+    # A loaded machine (the sanitized suite starts several servers at once) can take a
+    # while: 30 s for the display number, 30 s more for the server to answer.
+    for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.05; done
     DISPLAY=:$(head -n 1 "$work/display")
     [ "$DISPLAY" != ":" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY
-    for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && return; sleep 0.1; done
+    for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && return; sleep 0.1; done
     fail "Xvfb did not start"
 }
 
@@ -49,7 +51,7 @@ start_game() {
 
 # Sets window to the game's window.
 find_window() {
-    window=$(timeout 20 xdotool search --sync --name '^Pyrrhex$' | head -n 1)
+    window=$(timeout 60 xdotool search --sync --name '^Pyrrhex$' | head -n 1)
     [ -n "$window" ] || fail "no Pyrrhex window"
     xdotool windowfocus --sync "$window" 2>/dev/null
 }
