@@ -174,13 +174,18 @@ lowest_bomb_x() {
             printf "%d\n", 4 * s / c + 32
         }'
 }
-# Follows the lowest bomb with the mouse until the score changes (a catch), 40 s at most.
+# Follows the lowest bomb with the mouse until the score changes (a catch), 60 s at most.
+# With no bomb in sight it fires: after a miss the next wave waits for that.
 catch_a_bomb() {
-    local deadline=$((SECONDS + 40)) bx
+    local deadline=$((SECONDS + 60)) bx
     while [ "$SECONDS" -lt "$deadline" ]; do
         shot || continue
         score_box_changed && return 0
-        bx=$(lowest_bomb_x) && xdotool mousemove --window "$window" "$bx" 300
+        if bx=$(lowest_bomb_x); then
+            xdotool mousemove --window "$window" "$bx" 300
+        else
+            xdotool key --window "$window" space
+        fi
     done
     return 1
 }

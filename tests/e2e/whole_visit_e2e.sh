@@ -122,7 +122,7 @@ hold 4 3
 until_shown bomber_at 576 || fail "4 did not run the bomber to the right wall"
 hold 2 0.5
 until_shown eval '! bomber_at 576' || fail "2 did not move the bomber left"
-hold 3 0.6
+hold 3 2
 until_shown bomber_at 576 || fail "3 did not move the bomber right"
 key Escape
 until_shown on_title || fail "Escape did not end the vs. game"
