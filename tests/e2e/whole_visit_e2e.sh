@@ -7,14 +7,28 @@
 # shows every setting came back from the options file. Screens are checked against the
 # pictures where the layout puts them. With SHOTS=DIR, screenshots of the title, a game,
 # the options screen and the high-score screen are kept there.
-# Usage: whole_visit_e2e.sh GAME_BINARY DATA_ROOT [--disable-sound]
+# Given a build directory, the visit is made by the game installed from it into a fresh
+# prefix, which finds its own data; given a binary, by that binary on DATA_ROOT.
+# Usage: whole_visit_e2e.sh BUILD_DIR [--disable-sound]
+#        whole_visit_e2e.sh GAME_BINARY DATA_ROOT [--disable-sound]
 set -u
 . "$(dirname "$0")/lib.sh"
-game=$1
-data=${2%/}/
-option=${3:-}
-img=$data/images
 e2e_setup
+if [ -d "$1" ]; then
+    cmake --install "$1" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
+        fail "install: $(cat "$work/install.log")"
+    game=$work/prefix/games/pyrrhex
+    data=$work/prefix/share/games/pyrrhex/
+    data_env=()
+    shift
+else
+    game=$1
+    data=${2%/}/
+    data_env=(PYRRHEX_DATA="$data")
+    shift 2
+fi
+option=${1:-}
+img=$data/images
 start_xvfb 800x600
 home="$work/home"
 mkdir -p "$home"
@@ -69,7 +83,7 @@ bomber_at() { # X: one of the bomber's pictures stands at (x, 67)
 }
 
 # --- First run ----------------------------------------------------------------------------
-start_game env HOME="$home" PYRRHEX_DATA="$data" SDL_AUDIODRIVER=dummy "$game" $option
+start_game env HOME="$home" "${data_env[@]}" SDL_AUDIODRIVER=dummy "$game" $option
 find_window
 until_shown on_title || fail "no title menu"
 until_shown highlighted 0 || fail "entry 0 is not highlighted at the start"
@@ -166,7 +180,7 @@ grep -qx 'highscore=[1-9][0-9]*' "$home/.pyrrhex" || fail "no new high score sto
 cp "$home/.pyrrhex" "$work/stored"
 
 # --- Second run: every setting came back ---------------------------------------------------
-start_game env HOME="$home" PYRRHEX_DATA="$data" SDL_AUDIODRIVER=dummy "$game" $option
+start_game env HOME="$home" "${data_env[@]}" SDL_AUDIODRIVER=dummy "$game" $option
 find_window
 until_shown on_title || fail "second run: no title menu"
 key Down Down Down Return
