@@ -148,6 +148,25 @@ title_entry() {
 
 key() { xdotool key --window "$window" "$@"; }
 
+# --- Screens: each recogniser checks the last shot, with img the data tree's images/ ----
+centred() { # PICTURE: shown in the middle of the screen
+    local w h
+    read -r w h < <(size "$1")
+    shows "$1" $(((640 - w) / 2)) $(((480 - h) / 2))
+}
+on_title() { shows "$img/title/title.png" 0 0; }
+on_options() { # the heading, centred at the top
+    local w h
+    read -r w h < <(size "$img/options/options.png")
+    shows "$img/options/options.png" $(((640 - w) / 2)) 0
+}
+# A game: a stretch of lawn that nothing covers before the first wave.
+on_game() { shows_part "$img/game/background.png" 40 140 120 60; }
+paused() { centred "$img/game/paused.png"; }
+# The high-score screen: the lawn below the sprayed texts, where a game shows its buckets.
+on_highscore() { shows_part "$img/game/background.png" 40 400 560 39; }
+on_name_entry() { shows "$img/highscore/highscore.png" 0 0; }
+
 # --- In a game ---------------------------------------------------------------------------
 # Keeps the score box of the last shot, for score_box_changed.
 note_score() {

@@ -44,7 +44,6 @@ hold() { # KEY SECONDS
 }
 picture_w() { size "$1" | cut -d' ' -f1; }
 
-on_title() { shows "$img/title/title.png" 0 0; }
 # Entry N of the title menu is drawn highlighted.
 highlighted() {
     local names=(one-player two-players two-player-vs options highscore exit) w h
@@ -52,18 +51,8 @@ highlighted() {
     read -r w h < <(size "$img/title/${names[$1]}.png")
     shows "$img/title/${names[$1]}.png" $(((640 - w) / 2)) $((entry_y - h / 2))
 }
-on_options() {
-    shows "$img/options/options.png" $(((640 - $(picture_w "$img/options/options.png")) / 2)) 0
-}
 # The detail choice in the right-hand column of its row, plain or highlighted.
 detail_shows() { shows "$img/options/$1.png" $((640 - $(picture_w "$img/options/normal.png"))) 84; }
-playfield() { [ "${zen:-0}" = 1 ] || shows_part "$img/game/background.png" 40 140 120 60; }
-paused() {
-    local w h
-    read -r w h < <(size "$img/game/paused.png")
-    shows "$img/game/paused.png" $(((640 - w) / 2)) $(((480 - h) / 2))
-}
-on_name_entry() { shows "$img/highscore/highscore.png" 0 0; }
 face_risen() { shows "$img/game/bomber/bomber-happy.png" 500 67; }
 # The buckets are somewhere in the row band left of x: their blue shows there.
 blue_buckets_left_of() {
@@ -95,7 +84,7 @@ until_shown highlighted 0 || fail "Up did not move the highlight back"
 
 # A one-player game, by the keyboard: it takes the record and signs it.
 key Return
-until_shown playfield || fail "the one-player game did not open"
+until_shown on_game || fail "the one-player game did not open"
 note_score
 xdotool mousemove --window "$window" 320 300
 key space
@@ -116,7 +105,7 @@ until_shown on_title || fail "the name entry did not lead back to the title"
 # are until a bomb lands, and then player two's red buckets come on.
 title_entry 1 "$data"
 click "$entry_x" "$entry_y"
-until_shown playfield || fail "the two-player game did not open"
+until_shown on_game || fail "the two-player game did not open"
 xdotool mousemove --window "$window" 40 300
 key space
 deadline=$((SECONDS + 60))
@@ -129,7 +118,7 @@ until_shown on_title || fail "Escape did not end the two-player game"
 
 # A vs. game: player two runs the bomber to either wall with 1 and 4.
 key Down Down Return
-until_shown playfield || fail "the vs. game did not open"
+until_shown on_game || fail "the vs. game did not open"
 hold 1 2
 until_shown bomber_at 32 || fail "1 did not run the bomber to the left wall"
 hold 4 3
@@ -158,8 +147,7 @@ until_shown on_title || fail "OK did not lead back to the title"
 
 # The high-score screen, by the keyboard: a key hurries the spraying, Escape leaves.
 key Down Down Down Down Return
-until_shown shows_part "$img/game/background.png" 40 400 560 39 ||
-    fail "the high-score screen did not open"
+until_shown on_highscore || fail "the high-score screen did not open"
 key a
 until_shown face_risen || fail "the bomber's face did not rise after the texts"
 keep_shot highscore

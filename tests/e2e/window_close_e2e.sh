@@ -11,23 +11,7 @@ e2e_setup
 start_xvfb 800x600
 img=$data/images
 
-centred() { # PICTURE: shown in the middle of the screen
-    local w h
-    read -r w h < <(size "$1")
-    shows "$1" $(((640 - w) / 2)) $(((480 - h) / 2))
-}
-on_title() { shows "$img/title/title.png" 0 0; }
-on_options() {
-    local w h
-    read -r w h < <(size "$img/options/options.png")
-    shows "$img/options/options.png" $(((640 - w) / 2)) 0
-}
-# A stretch of lawn that nothing covers before the first wave.
-on_game() { shows_part "$img/game/background.png" 40 140 120 60; }
-on_pause() { on_game && centred "$img/game/paused.png"; }
-# The lawn below the sprayed texts, where a game would show its buckets.
-on_highscore() { shows_part "$img/game/background.png" 40 400 560 39; }
-on_name_entry() { shows "$img/highscore/highscore.png" 0 0; }
+on_pause() { on_game && paused; }
 
 # close_in NAME CHECK KEYS...: from the title, the keys lead to the screen that CHECK
 # recognises; there the window is closed.
