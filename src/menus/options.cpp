@@ -5,6 +5,7 @@
 #include "menus/menus.h"
 
 #include <algorithm>
+#include <array>
 
 namespace pyrrhex {
 
@@ -26,6 +27,7 @@ struct OptionsState {
     int selection = item_detail;
     int highlighted = item_detail; // the item drawn highlighted; the screen opens with it
     bool redraw = false;           // the selection is drawn again, moved or not
+    std::array<bool, 6> changed{}; // items whose value changed since the last redraw
     bool done = false;
     int result = 0;
 };
@@ -120,6 +122,7 @@ int stepped_volume(int volume, SDLKey key) {
 
 // Left, Right, Space and Return on the selected item.
 void change_selected(OptionsState& st, SDLKey key) {
+    st.changed[st.selection] = true;
     switch (st.selection) {
     case item_detail:
         zen = 1 - zen;
@@ -214,6 +217,7 @@ void apply_click(OptionsState& st, int x, int y) {
         }
     }
     if (chosen == no_item) return;
+    st.changed[chosen] = true;
     // A click on the highlighted item redraws it with its new value; a click on another
     // item is redrawn by the move of the highlight.
     if (chosen == st.highlighted) st.redraw = true;
@@ -238,14 +242,20 @@ void apply_event(OptionsState& st, const SDL_Event& ev) {
 }
 
 // The highlight is taken off the item that has it even when a change and a move came in
-// the same pass, so that only one item is ever drawn highlighted.
+// the same pass, so that only one item is ever drawn highlighted; and every item changed
+// in the pass shows its new value, also when the highlight went on and came back to
+// where it was.
 void redraw_selection(OptionsState& st) {
     if (st.selection == st.highlighted && !st.redraw) return;
-    if (st.highlighted != st.selection) draw_item(st.highlighted, false);
+    for (int item = item_detail; item <= item_ok; ++item) {
+        if (item == st.selection) continue;
+        if (item == st.highlighted || st.changed[item]) draw_item(item, false);
+    }
     draw_item(st.selection, true);
     playsound(0, -1);
     st.highlighted = st.selection;
     st.redraw = false;
+    st.changed = {};
 }
 
 } // namespace

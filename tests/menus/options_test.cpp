@@ -221,6 +221,32 @@ TEST_F(Options, EveryChangeKeyTogglesDetailAndBothWidths) {
     EXPECT_EQ(highlighted_item(), 1);
 }
 
+TEST_F(Options, AnItemChangedInAPassShowsItsValueWhenTheHighlightComesBack) {
+    struct Batch {
+        const char* name;
+        std::vector<SDL_Event> events;
+    };
+    const Batch batches[] = {
+        {"Down, Space, Up", {key_down(SDLK_DOWN), key_down(SDLK_SPACE), key_down(SDLK_UP)}},
+        // Player two's choice, then the highlighted detail choice.
+        {"two clicks", {click(600, 210), click(600, 100)}},
+    };
+    for (const Batch& b : batches) {
+        zen = 0;
+        width[0] = width[1] = 2;
+        test::VirtualPlatform run;
+        for (const SDL_Event& ev : b.events)
+            run.at(100, ev);
+        run.at(200, test::quit_event());
+        EXPECT_EQ(optionscreen(), 1) << b.name;
+        const int changed = width[0] == 1 ? 1 : 2;
+        EXPECT_EQ(width[changed - 1], 1) << b.name;
+        EXPECT_EQ(image_at(item_spot[changed].x, item_spot[changed].y), 25)
+            << b.name << ": the changed choice shows hard, plain";
+        EXPECT_EQ(highlighted_item(), 0) << b.name;
+    }
+}
+
 TEST_F(Options, OkIsLeftByEveryChangeKeyAndEscapeKeepsTheChanges) {
     for (SDLKey key : {SDLK_LEFT, SDLK_RIGHT, SDLK_SPACE, SDLK_RETURN, SDLK_ESCAPE}) {
         zen = 0;
