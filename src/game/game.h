@@ -116,7 +116,7 @@ int bucket_image(int p, int k);
 int bomber_image();
 int bomber_image_at_miss();
 // Places a channel in the stereo field by a left edge on the screen: p = x * 255 / 640,
-// left 255 - p, right p. It is set also when sound is off.
+// left 255 - p, right p. Without sound the mixer was never opened and nothing is set.
 void pan_by_position(int channel, int left_edge);
 // Blits player p's buckets 0 .. count-1, each rectangle as the blit left it passed to
 // record (addrect in a frame, a push of its own in the explosion).
