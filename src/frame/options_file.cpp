@@ -148,36 +148,81 @@ void read_options() {
     std::fclose(f);
 }
 
+namespace {
+
+// Where the settings are written: through a symbolic link to the file it names, so that
+// a link kept by a dotfile manager stays a link.
+std::string write_target(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) return path; // a dangling link: written through, as fopen would
+    std::string target = real;
+    std::free(real);
+    return target;
+}
+
+// The permissions of the file that is replaced, or those a plain fopen would give a new
+// one, so that a file the player keeps private stays private.
+mode_t kept_mode(const std::string& target) {
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// Prints every setting to f, makes it reach the disk and closes f. On failure error holds
+// the reason.
+bool finish_file(FILE* f, int& error) {
+    bool ok = print_options(f) && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+    error = errno;
+    if (std::fclose(f) != 0) {
+        if (ok) error = errno;
+        ok = false;
+    }
+    return ok;
+}
+
+// Rewrites the file in place: for a directory that has no room for a new file beside
+// the old one.
+void write_in_place(const std::string& path, const std::string& target) {
+    FILE* f = std::fopen(target.c_str(), "w");
+    int error = errno;
+    if (!f || !finish_file(f, error)) warn_open("w", path, error);
+}
+
+} // namespace
+
 void write_options() {
     // The new file is written beside the old one and renamed over it only once every
     // byte is on disk, so a full disk or a failed write keeps the stored high score.
     const std::string path = option_file_path();
+    const std::string target = write_target(path);
     // Only a file that could be rewritten in place is replaced: one the player made
     // read-only, or one that is no file at all, keeps what it holds.
-    const int old_file = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    const int old_file = open(target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
     if (old_file >= 0) {
         close(old_file);
     } else if (errno != ENOENT) {
         warn_open("w", path, errno);
         return;
     }
-    std::string temp = path + ".XXXXXX";
+    std::string temp = target + ".XXXXXX";
     int fd = mkstemp(temp.data());
     if (fd < 0) {
-        warn_open("w", path, errno);
+        if (errno == EACCES || errno == EPERM)
+            write_in_place(path, target);
+        else
+            warn_open("w", path, errno);
         return;
     }
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask); // the permissions a plain fopen would have given
+    fchmod(fd, kept_mode(target));
     FILE* f = fdopen(fd, "w");
-    bool ok = f != nullptr && print_options(f) && std::fflush(f) == 0 && fsync(fd) == 0;
     int error = errno;
-    if (f ? std::fclose(f) != 0 : close(fd) != 0) {
-        if (ok) error = errno;
-        ok = false;
-    }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+    bool ok = f != nullptr && finish_file(f, error);
+    if (!f) close(fd);
+    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
         error = errno;
         ok = false;
     }

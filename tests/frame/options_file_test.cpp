@@ -300,3 +300,58 @@ TEST_F(OptionsFile, TheRewrittenFileHasOrdinaryPermissions) {
 
 } // namespace
 } // namespace pyrrhex
+
+namespace pyrrhex {
+namespace {
+
+// What the player made of the file survives a rewrite: a link stays a link to the same
+// file, private permissions stay private, and a home the game may not add files to still
+// gets its settings.
+TEST_F(OptionsFile, ARewriteKeepsTheLinkThePermissionsAndAHomeWithoutRoom) {
+    const std::string kept = home.path + "/dotfiles";
+    ASSERT_EQ(mkdir(kept.c_str(), 0755), 0);
+    const std::string target = kept + "/pyrrhex";
+    {
+        FILE* f = std::fopen(target.c_str(), "w");
+        std::fputs("highscore=9000\n", f);
+        std::fclose(f);
+    }
+    ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(target.c_str(), file().c_str()), 0);
+    highscore = 1234;
+    testing::internal::CaptureStderr();
+    write_options();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    struct stat st;
+    ASSERT_EQ(lstat(file().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a file";
+    EXPECT_NE(read_file(target).find("highscore=1234\n"), std::string::npos);
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(entries_in(kept), 1u) << "a temporary file was left beside the target";
+
+    // A private file replaced by its new version stays private.
+    std::filesystem::remove(file());
+    write_file("highscore=9000\n");
+    ASSERT_EQ(chmod(file().c_str(), 0600), 0);
+    write_options();
+    ASSERT_EQ(stat(file().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // A home the player may not add files to: the file is rewritten where it stands.
+    ASSERT_EQ(chmod(file().c_str(), 0644), 0);
+    ASSERT_EQ(chmod(home.path.c_str(), 0555), 0);
+    highscore = 4321;
+    {
+        WithoutPermissionOverride as_a_player;
+        testing::internal::CaptureStderr();
+        write_options();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+    chmod(home.path.c_str(), 0755);
+    EXPECT_NE(read_file(file()).find("highscore=4321\n"), std::string::npos);
+    EXPECT_EQ(entries_in(home.path), 2u) << "only the options file and dotfiles/";
+}
+
+} // namespace
+} // namespace pyrrhex
