@@ -49,10 +49,23 @@ check_without_sound() {
     [ -z "$err" ] && holds highscore=777 && holds highscorer=STORED && holds music=3
 }
 
-# A home that cannot be written: the game plays and warns only at the end.
+# A home that cannot be written, its options file read-only too: the game plays and warns
+# only at the end.
 prepare_read_only_home() {
     printf '%s' "$stored" >"$file"
+    chmod 444 "$file"
     chmod 555 "$home"
+}
+
+# A home that takes no new file, holding an options file the player may write: the file
+# is rewritten where it stands, without a warning.
+prepare_locked_home() {
+    printf '%s' "$stored" >"$file"
+    chmod 555 "$home"
+}
+check_locked_home() {
+    [ -z "$err" ] && holds highscore=777 && holds highscorer=STORED && holds music=3 &&
+        holds "# (File automatically created.)"
 }
 check_read_only_home() {
     ! has "$read_warning" && has "$write_warning" && has "Permission denied" &&
@@ -93,6 +106,7 @@ check_long_line() {
 run_case first_run
 run_case without_sound --disable-sound
 run_case read_only_home
+run_case locked_home
 run_case missing_home
 run_case directory
 run_case unreadable
