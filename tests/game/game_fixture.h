@@ -31,44 +31,13 @@ inline std::map<int, std::pair<int, int>> game_picture_sizes() {
     return sizes;
 }
 
-// The state of a new one-player game, set without the game loop: a clean screen, every
-// pool free, player one with three buckets at level 1.
+// The state of a new one-player game, as the game's own set-up leaves it, with normal
+// buckets, the default high score, no level flyer and an empty dirty-rectangle list.
 inline void reset_game_state() {
-    SDL_Rect whole{0, 0, 640, 480};
-    erase(whole);
-    for (int p = 0; p < 2; ++p) {
-        score[p] = 0;
-        one_up_score[p] = 1000;
-        level[p] = 1;
-        half_level[p] = 0;
-        past_level_8[p] = 0;
-        x[p] = 32;
-        old_x[p] = 32;
-        have_highscore[p] = 0;
-        width[p] = 2;
-    }
-    num_buckets[0] = 3;
-    num_buckets[1] = 0;
-    player = 0;
-    num_players = 1;
-    vs_mode = 0;
-    frame = 0;
-    game_over = 0;
-    left_down = right_down = 0;
-    bomber_left_left_down = bomber_left_down = bomber_right_down = bomber_right_right_down = 0;
-    bomber_x = old_bomber_x = 576;
-    bomber_xm = bomber_xm_time = 0;
-    bomber_go = 0;
-    bomber_happy = 1;
-    bombs_left = drop_bomb = explode_the_bombs = 0;
-    no_active_bombs = 1;
-    fire_pressed = 0;
-    flyer_size = 0;
-    for (Bomb& b : bombs)
-        b = Bomb{0, 0, 0};
-    for (Drop& d : drops)
-        d = Drop{0, 0, 0, 0, 0, 0};
+    width[0] = width[1] = 2;
     highscore = 500;
+    set_up_game(mode_one_player);
+    flyer_size = 0;
     num_rects = 0;
 }
 
