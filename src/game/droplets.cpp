@@ -57,9 +57,7 @@ void adddrop(int drop_x, int drop_y, int xm) {
 void erase_drops() {
     for (const Drop& d : drops) {
         if (!d.alive) continue;
-        SDL_Rect r = drop_box(d);
-        erase(r);
-        addrect(r);
+        erase_dirty(drop_box(d));
     }
 }
 

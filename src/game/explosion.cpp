@@ -15,10 +15,6 @@ constexpr Uint32 blast_frame_ms = 30;
 constexpr Uint32 flash_ms = 50;
 constexpr Uint32 silence_poll_ms = 30;
 
-void push(SDL_Rect r) {
-    my_updaterect(screen, r.x, r.y, r.w, r.h);
-}
-
 // The live bomb nearest the ground; of two at one height the lower slot. -1 when none.
 int lowest_bomb() {
     int pick = -1;
@@ -40,15 +36,15 @@ void blow_up(Bomb& b) {
     for (int f = 0; f < 4; ++f) {
         SDL_Rect r = box(b.x, b.y, 32, 32);
         my_blit(images[f % 2 == 0 ? 58 : 59], nullptr, screen, &r);
-        push(r);
+        push_rect(r);
         my_delay(blast_frame_ms);
     }
     SDL_Rect hole = box(b.x, b.y, 32, 32);
     erase(hole);
-    push(hole);
+    push_rect(hole);
     // The blast may have covered the bomber and the buckets.
-    blit_bomber_at_miss(push);
-    blit_buckets(player, num_buckets[player], push);
+    blit_bomber_at_miss(push_rect);
+    blit_buckets(player, num_buckets[player], push_rect);
 }
 
 void ignore(SDL_Rect) {}
@@ -59,7 +55,7 @@ void final_blast() {
 
     SDL_Rect whole = box(0, 0, 640, 480);
     my_fillrect(screen, &whole, SDL_MapRGB(screen->format, 255, 255, 255));
-    push(box(0, 0, 640, 480));
+    push_rect(box(0, 0, 640, 480));
     my_delay(flash_ms);
 
     erase(box(0, 0, 640, 480));
@@ -67,7 +63,7 @@ void final_blast() {
     // The bucket the caller takes away is already gone.
     blit_buckets(player, num_buckets[player] - 1, ignore);
     drawscore(score[player], player);
-    push(box(0, 0, 640, 480));
+    push_rect(box(0, 0, 640, 480));
 
     if (use_sound == 1) {
         do

@@ -31,11 +31,6 @@ void draw_picture(int image, SDL_Rect at) {
     addrect(at);
 }
 
-void erase_picture(SDL_Rect at) {
-    erase(at);
-    addrect(at);
-}
-
 void open_pause_screen() {
     done = pausescreen();
     if (done == 2) quit = 1;
@@ -148,13 +143,13 @@ void move_buckets_by_keys() {
 
 // The column is erased every frame, moved or not: the buckets are animated.
 void erase_buckets() {
-    erase_picture(box(old_x[player], bucket_top, 64, 96));
+    erase_dirty(box(old_x[player], bucket_top, 64, 96));
     old_x[player] = x[player];
 }
 
 void erase_moved_bomber() {
     if (bomber_x == old_bomber_x) return;
-    erase_picture(box(old_bomber_x, bomber_y, 32, 64));
+    erase_dirty(box(old_bomber_x, bomber_y, 32, 64));
     old_bomber_x = bomber_x;
 }
 
@@ -180,7 +175,7 @@ void blink_prompt(int image) {
     if (frame % 30 == 0)
         draw_picture(image, bottom_centre(image));
     else if (frame % 15 == 0)
-        erase_picture(bottom_centre(image));
+        erase_dirty(bottom_centre(image));
 }
 
 void show_game_over() {
@@ -229,6 +224,15 @@ void silence() {
 }
 
 } // namespace
+
+void erase_dirty(SDL_Rect r) {
+    erase(r);
+    addrect(r);
+}
+
+void push_rect(SDL_Rect r) {
+    my_updaterect(screen, r.x, r.y, r.w, r.h);
+}
 
 void set_up_game(int mode) {
     vs_mode = mode == mode_vs ? 1 : 0;

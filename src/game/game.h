@@ -78,6 +78,11 @@ inline SDL_Rect box(int left, int top, int w, int h) {
                     static_cast<Uint16>(h)};
 }
 
+// Restores the background under a rectangle and adds it to the frame's dirty list.
+void erase_dirty(SDL_Rect r);
+// Pushes a rectangle to the display at once, outside the frame's dirty list.
+void push_rect(SDL_Rect r);
+
 // Where a picture stands at the bottom centre of the screen (the prompts), and in the
 // middle (game over, paused).
 SDL_Rect bottom_centre(int image);

@@ -113,10 +113,6 @@ void catch_bomb(Bomb& b) {
     score_a_catch();
 }
 
-void push_now(SDL_Rect r) {
-    my_updaterect(screen, r.x, r.y, r.w, r.h);
-}
-
 } // namespace
 
 SDL_Rect bottom_centre(int image) {
@@ -157,9 +153,7 @@ void start_wave() {
     bomber_go = 1;
     frame = 0;
     bomber_happy = 0;
-    SDL_Rect prompt = bottom_centre(94);
-    erase(prompt);
-    addrect(prompt);
+    erase_dirty(bottom_centre(94));
 }
 
 void move_bomber() {
@@ -206,9 +200,7 @@ void end_wave() {
 void erase_bombs() {
     for (const Bomb& b : bombs) {
         if (!b.alive) continue;
-        SDL_Rect r = box(b.x, b.y, 32, 32);
-        erase(r);
-        addrect(r);
+        erase_dirty(box(b.x, b.y, 32, 32));
     }
 }
 
@@ -276,7 +268,7 @@ void explode_and_lose_a_bucket() {
 
     SDL_Rect r = box(bomber_x, bomber_y, 32, 64);
     my_blit(images[bomber_image_at_miss()], nullptr, screen, &r);
-    push_now(r);
+    push_rect(r);
 
     explodebombs();
 
@@ -292,9 +284,7 @@ void explode_and_lose_a_bucket() {
 
     const int other = 1 - player;
     if (num_players == 2 && num_buckets[other] >= 1) {
-        SDL_Rect column = box(x[player], bucket_top, 64, 96);
-        erase(column);
-        addrect(column);
+        erase_dirty(box(x[player], bucket_top, 64, 96));
         player = other;
         drawscore(score[player], player);
     }

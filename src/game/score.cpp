@@ -45,9 +45,7 @@ constexpr std::array<Segment, 7> segments = {{
 } // namespace
 
 void drawscore(int shown_score, int shown_player) {
-    SDL_Rect whole = box(score_box_x, score_box_y, 32 * score_cells, 32);
-    erase(whole);
-    addrect(whole);
+    erase_dirty(box(score_box_x, score_box_y, 32 * score_cells, 32));
 
     // Seven digits and more do not fit: only the first six characters are drawn. The
     // buffer holds any int.
@@ -63,8 +61,7 @@ void drawscore(int shown_score, int shown_player) {
     SDL_Surface* badge = images[badge_image];
     SDL_Rect at = box(score_box_x - badge->w, score_box_y, badge->w, badge->h);
     if (shown_score < highscore) {
-        erase(at);
-        addrect(at);
+        erase_dirty(at);
     } else {
         SDL_Rect drawn = at;
         my_blit(badge, nullptr, screen, &drawn);
@@ -85,9 +82,7 @@ void draw_flying_numbers(int digit, int size, int red, int green, int blue) {
 }
 
 void erase_flying_numbers(int size) {
-    SDL_Rect r = box(320 - 5 * size, 240 - 10 * size, 15 * size, 22 * size);
-    erase(r);
-    addrect(r);
+    erase_dirty(box(320 - 5 * size, 240 - 10 * size, 15 * size, 22 * size));
 }
 
 } // namespace pyrrhex
