@@ -19,7 +19,6 @@ mkdir -p "$work/home"
 start_game env HOME="$work/home" PYRRHEX_DATA="$data" SDL_AUDIODRIVER=dummy "$game"
 find_window
 
-on_title() { shows "$img/title/title.png" 0 0; }
 # The bomber before the first wave, player one's zero in the score box, and a stretch of
 # the field that neither the buckets nor the level flyer cover.
 on_game() {

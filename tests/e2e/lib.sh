@@ -147,6 +147,7 @@ title_entry() {
 }
 
 key() { xdotool key --window "$window" "$@"; }
+click_at() { xdotool mousemove --window "$window" "$1" "$2" click --window "$window" 1; } # X Y
 
 # --- Screens: each recogniser checks the last shot, with img the data tree's images/ ----
 centred() { # PICTURE: shown in the middle of the screen

@@ -25,8 +25,6 @@ black() {
     convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage "$work/black.png"
     [ "$(identify -format '%[max]' "$work/black.png")" = 0 ]
 }
-click_at() { xdotool mousemove --window "$window" "$1" "$2" click --window "$window" 1; }
-on_title() { shows "$img/title/title.png" 0 0; }
 open_entry() { # N: click title entry N once the title menu is up
     until_shown on_title || fail "no title menu"
     title_entry "$1" "$data"

@@ -36,7 +36,6 @@ mkdir -p "$home"
 printf 'highscore=1\nhighscorer=NOBODY\n' >"$home/.pyrrhex"
 
 keep_shot() { [ -n "${SHOTS:-}" ] && cp "$work/shot.png" "$SHOTS/$1.png"; return 0; }
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 hold() { # KEY SECONDS
     xdotool keydown --window "$window" "$1"
     sleep "$2"
@@ -104,7 +103,7 @@ until_shown on_title || fail "the name entry did not lead back to the title"
 # A two-player game, by the mouse, to its first turn change: the buckets stay where they
 # are until a bomb lands, and then player two's red buckets come on.
 title_entry 1 "$data"
-click "$entry_x" "$entry_y"
+click_at "$entry_x" "$entry_y"
 until_shown on_game || fail "the two-player game did not open"
 xdotool mousemove --window "$window" 40 300
 key space
@@ -132,7 +131,7 @@ until_shown on_title || fail "Escape did not end the vs. game"
 
 # The options screen, by the mouse: every setting changed by the keys.
 title_entry 3 "$data"
-click "$entry_x" "$entry_y"
+click_at "$entry_x" "$entry_y"
 until_shown on_options || fail "the options screen did not open"
 until_shown detail_shows normal || fail "the detail row does not show normal, highlighted"
 key Return
@@ -155,7 +154,7 @@ key Escape
 until_shown on_title || fail "Escape did not leave the high-score screen"
 
 title_entry 5 "$data"
-click "$entry_x" "$entry_y"
+click_at "$entry_x" "$entry_y"
 wait_for_end 10
 [ "$status" = 0 ] || fail "exit status $status"
 grep -q Error "$work/err.txt" && fail "an error was reported"
