@@ -13,7 +13,7 @@ class Explosion : public test::GameFixture {};
 class ExplosionWithSound : public test::GameFixtureWithSound {};
 
 bool same(const SDL_Rect& r, int rx, int ry, int rw, int rh) {
-    return r.x == rx && r.y == ry && r.w == rw && r.h == rh;
+    return test::same_rect(r, box(rx, ry, rw, rh));
 }
 
 TEST_F(Explosion, BombsBlowFromTheGroundUpLowerSlotFirstThenTheFlash) {

@@ -16,13 +16,10 @@ using test::key_down;
 using test::key_up;
 using test::motion;
 using test::quit_event;
+using test::same_rect;
 
 // A 101 x 51 notice: (640 - 101) / 2 = 269, (480 - 51) / 2 = 214.
 constexpr SDL_Rect notice{269, 214, 101, 51};
-
-bool same_rect(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
 
 class Pause : public ::testing::Test {
   protected:

@@ -3,6 +3,7 @@
 #include "game_fixture.h"
 #include "scripted_player.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -78,11 +79,7 @@ Replay replay(test::VirtualPlatform& vp, int mode, unsigned seed) {
 }
 
 bool same_pushes(const std::vector<SDL_Rect>& a, const std::vector<SDL_Rect>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].w != b[i].w || a[i].h != b[i].h)
-            return false;
-    return true;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), test::same_rect);
 }
 
 TEST_F(WholeGame, TheSameSeedAndScriptReplayTheSameGame) {

@@ -9,13 +9,10 @@ namespace pyrrhex {
 namespace {
 
 using test::FixtureTree;
+using test::same_rect;
 
 std::string image_path(const FixtureTree& tree, int n) {
     return tree.path(image_names[n]);
-}
-
-bool same_rect(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
 std::string str(const SDL_Rect& r) {

@@ -65,7 +65,7 @@ int highlighted_item() {
 int count_pushes(const std::vector<SDL_Rect>& pushed, SDL_Rect r) {
     int n = 0;
     for (const SDL_Rect& p : pushed)
-        n += p.x == r.x && p.y == r.y && p.w == r.w && p.h == r.h;
+        n += test::same_rect(p, r);
     return n;
 }
 constexpr SDL_Rect effects_meter{effects_x, 312, 144, 20};

@@ -199,6 +199,10 @@ assetgen::Rgb screen_rgb(int x, int y) {
     return assetgen::rgb(r, g, b);
 }
 
+bool same_rect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
 bool shows_colour(assetgen::Rgb seen, assetgen::Rgb want) {
     return ((assetgen::red_of(seen) ^ assetgen::red_of(want)) & 0xF8) == 0 &&
            ((assetgen::green_of(seen) ^ assetgen::green_of(want)) & 0xFC) == 0 &&

@@ -55,6 +55,8 @@ struct VirtualPlatform {
 assetgen::Rgb fixture_colour(int n);
 // Whether a colour read back from the screen is want, up to what RGB565 keeps of it.
 bool shows_colour(assetgen::Rgb seen, assetgen::Rgb want);
+// Whether two rectangles are the same in all four fields.
+bool same_rect(const SDL_Rect& a, const SDL_Rect& b);
 // Which fixture image's colour the screen shows at (x, y), or -1 for any other colour.
 int image_at(int x, int y);
 // The screen's pixel at (x, y) as 8-bit RGB.
