@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Pyrrhex: `make run` sets up, builds and starts the game; `make test` sets up, builds and
 # runs the whole suite, then again under AddressSanitizer and UndefinedBehaviorSanitizer, then
 # its headless part under valgrind;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One game frame's work in the busiest case the rules allow (nine live bombs, one of them
 // caught, every droplet in flight, the level flyer at its largest, a score redraw), beside
 // a full-screen blit of the background, on the dummy video driver.

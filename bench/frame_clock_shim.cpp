@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preloaded into the real game by measure_game.sh: notes the monotonic time of every
 // SDL_UpdateRects call (the one push that ends each game frame) in $FRAME_CLOCK_LOG.
 #include <SDL.h>

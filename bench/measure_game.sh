@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Measures a real game under Xvfb: the period of its frames (from the time of each frame's
 # one push of the dirty rectangles, over at least 300 frames) against the 45 ms the pacing
 # asks for, and the peak memory of the whole run from /usr/bin/time -v. The game starts from

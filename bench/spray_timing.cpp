@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long spraying the default high-score screen really takes on a display, beside the
 // waits the lettering asks for: what is left over is the cost of pushing every dot.
 // Run under X (bench/spray_under_xvfb.sh does); prints one line of figures.

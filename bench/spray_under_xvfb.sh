@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Spraying the default high-score screen in a real X window under Xvfb: the real time it
 # takes beside the sum of the waits the lettering asks for, with and without sound, plain
 # and hurried, on three ways SDL can present the screen: its default renderer (OpenGL,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up time: from the start of the media layer to the first drawn frame of the title
 // menu, with sound on, beside the time that decoding the asset files alone takes.
 #include "frame/frame.h"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that building, running and testing Pyrrhex need, if any
 # are missing. Uses sudo when not run as root.
 set -eu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The asset generator's pieces. Each writes its share of the data tree under out_root (an
 // absolute path ending in '/') from the sources under src_dir (the project's data/ folder,
 // ending in '/'), and returns false after printing what went wrong.

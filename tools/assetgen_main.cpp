@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pyrrhex-assets: writes the game's whole data tree (pictures, sounds, music) from data/,
 // and the desktop icons.
 #include "assetgen.h"

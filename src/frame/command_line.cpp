@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: at most one option, help and usage texts.
 #include "frame/frame.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program frame: the settings every screen reads, the command line, the options file,
 // the top-level loop and the orderly end.
 #pragma once

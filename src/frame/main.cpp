@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pyrrhex: the game's entry point.
 #include "frame/frame.h"
 

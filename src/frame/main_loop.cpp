@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up in its fixed order, the top-level loop over the screens, and the orderly end.
 #include "frame/frame.h"
 #include "game/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The options file: the high score, its holder and the settings, kept in $HOME/.pyrrhex.
 #include "frame/frame.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Splash droplets: the eight droplets a caught bomb throws, their flight under gravity,
 // and their erase, motion and draw passes in the frame.
 #include "game/game.h"

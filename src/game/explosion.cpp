@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The explosion sequence of a missed bomb: every bomb on the screen blows up in turn from
 // the ground upwards, then the white flash and the big explosion.
 #include "frame/frame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game loop: setting up a game for its mode, the frame with its steps in their order,
 // the input, the prompts, game over, the fuse and the music, the pacing, and the end of a
 // game with the name entry of a new record holder.

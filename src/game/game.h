@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game: one game from the empty playfield to game over, its per-player and game-wide
 // state, the rules of bomber, bombs and catching, droplets, the explosion sequence, the
 // score box and level flyer, and the pause screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules of play: waves, the bomber's run and vs. steering, the drop cadence, falling,
 // catching and scoring, levels, extra buckets, and what a missed bomb costs.
 #include "frame/frame.h"

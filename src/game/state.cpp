@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state of a game that every piece of it reads: the per-player arrays, whose turn it
 // is, the mode, the frame counter and the held keys.
 #include "game/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The spray-paint vector font: every digit and capital letter as up to five straight
 // strokes in a cell 4 units wide and 8 high (y grows downwards); characters advance by 6.
 #pragma once

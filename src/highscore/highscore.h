@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The high-score subsystem: spray-paint lettering, the high-score screen and name entry.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The high-score screen: "HIGH SCORE", the holder's name and the score sprayed on the
 // wall, then the bomber's face rising into view, its mood set by how high the score is.
 #include "frame/frame.h"

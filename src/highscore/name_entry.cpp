@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The name entry: the player who took the high score types up to twelve letters, digits and
 // spaces, drawn centred in the bitmap font under the heading, to the name-entry music.
 #include "frame/frame.h"

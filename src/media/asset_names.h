@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The asset tables: every picture, sound and music file the game loads, by number,
 // relative to the data root. Shared by the game and the asset generator (no SDL here).
 #pragma once

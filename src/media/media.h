@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The media layer: SDL start-up, every loaded asset, the loading screen, and the drawing,
 // sound, clock and event primitives through which all screens reach SDL.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing and sound primitives every screen uses, and the dirty-rectangle list of a
 // game frame.
 #include "frame/frame.h"

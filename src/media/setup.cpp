@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Media start-up: SDL, the mixer, the window and its icon, every asset behind the loading
 // bar, the plain background and the title menu's box.
 #include "frame/frame.h"

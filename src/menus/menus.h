@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menus: the title menu and the options screen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title menu: the title picture over six stacked entries, a highlight moved by the
 // arrow keys or set by a mouse click, and the title music.
 #include "frame/frame.h"

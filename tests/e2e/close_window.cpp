@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asks an X window to close the way a window manager does: a WM_DELETE_WINDOW message.
 // Usage: close_window WINDOW_ID (decimal or 0x hex); DISPLAY names the display.
 #include <X11/Xlib.h>

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # End to end: a game in the real binary under Xvfb. From the title menu Return starts a
 # one-player game (the playfield, the score box and the happy bomber on screen), Space
 # starts a wave (a bomb appears below the bomber and falls between two screenshots),

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared pieces of the end-to-end scripts (sourced): a work directory removed at exit, a
 # private Xvfb, the game started, found, seen and closed, and its end awaited.
 

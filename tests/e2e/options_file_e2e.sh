@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The real binary, headless, against every kind of options file and HOME it may meet: each
 # run is closed once it is up and must end in order with status 0, warn as the case asks,
 # and leave the options file as the case asks.

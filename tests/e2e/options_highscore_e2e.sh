@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # End to end: the real binary under Xvfb. The options screen, opened by a click on its
 # title entry, shows every row where the layout puts it (with sound, then without the
 # volume row under --disable-sound); clicks change a bucket width and the music volume,

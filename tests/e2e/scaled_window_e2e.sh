@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # End to end on a large display: with SDL12COMPAT_WINDOW_SCALING=2 the window is 1280x960
 # with the game drawn at twice its size, and a click at the doubled place of a title entry
 # chooses that entry: the options entry opens the options screen, the exit entry ends the

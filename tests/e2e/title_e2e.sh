@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # End to end: the real binary in a real X window under Xvfb opens on the title menu (the
 # screenshot shows the title picture and the six entries where the layout puts them), and
 # Escape ends it with status 0 and the options file written.

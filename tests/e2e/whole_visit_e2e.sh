@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # A whole visit of a player, end to end under Xvfb: the title menu by keys and by mouse; a
 # one-player game (fire, move by keys and by mouse, catch a bomb, pause and resume, Escape)
 # that takes the high score and signs it; a two-player game to its first turn change; a vs.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Closing the window in every screen of the real binary under Xvfb (the title, the options
 # screen, a game, the pause, the high-score screen and the name entry after a record) ends
 # the program in order: status 0, and the options file written.

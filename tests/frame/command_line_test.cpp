@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of the real binary: help, usage and usage errors, each exact, on the
 // right stream, with the right status, and without touching the options file.
 #include "harness.h"

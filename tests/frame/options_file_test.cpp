@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The options file: its exact form, how every kind of line reads, and a safe rewrite.
 #include "frame/frame.h"
 #include "harness.h"

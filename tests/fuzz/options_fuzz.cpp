@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the options-file reader: whatever bytes the file holds, every
 // setting read from it is in its range, and what the game then writes reads back to
 // exactly the same settings.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs the options-file fuzzer from the corpus of real files, keeping what it finds in a
 # scratch corpus that is removed afterwards. Any further arguments go to libFuzzer
 # (-runs=N, -max_total_time=S, -jobs=N ...). A fault leaves its input in ARTIFACT_DIR.

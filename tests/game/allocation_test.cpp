@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Nothing is allocated during play: whole games under counting replacements of malloc and
 // operator new. What the libraries allocate meanwhile is attributed to them and shown.
 #include "game_fixture.h"

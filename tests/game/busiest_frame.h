@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The busiest frame the rules allow, shared by its test and its benchmark: level 8 in full
 // flow, the bomber on the move, nine bombs at the drop spacing with the lowest about to be
 // caught (a score redraw), all 256 droplets flying, the flyer one step short of 20.

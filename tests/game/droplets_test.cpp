@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Splash droplets: spawning from rand in order, the pool's limits, flight and retirement,
 // and the picture of each direction.
 #include "game_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The explosion sequence: bombs blow from the ground upwards with their pushes and waits,
 // then the white flash, the redraw one bucket shorter, and the wait for the big explosion.
 #include "game_fixture.h"

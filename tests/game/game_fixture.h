@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the game's tests share: a fixture tree with pictures of the game's real sizes, the
 // media started on it, and a game's state put back to its start between tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game loop frame by frame on the virtual clock: the set-up, input, pacing, the pause's
 // results and what it swallows, the flyer, the prompts, game over, the fuse and the end of
 // a game with the name entry.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pause screen: where the notice goes, what ends the pause and what it swallows, its
 // pacing, and what it does to the sound effects and the music.
 #include "frame/frame.h"

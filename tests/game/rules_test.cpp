@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules of play: the level table, the bomber's run and vs. steering, catching and its
 // bounds, scoring, the high score, extra buckets, wave end, the miss and the turn.
 #include "game_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The score box, the high-score badge and the seven-segment level flyer.
 #include "game_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripted player of the whole-game tests.
 #include "scripted_player.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A scripted player for whole games on the virtual clock: it keeps its column under the
 // lowest bomb by mouse motion, starts every wave with Space, loses on purpose once it has
 // reached a chosen level, leaves the game-over screen with Escape and signs a new record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole games on the virtual clock: a scripted player plays every mode through several
 // levels and then loses on purpose; the same seed and script replay the same game.
 #include "game_fixture.h"

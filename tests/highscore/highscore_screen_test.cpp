@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The high-score screen: its pacing on the virtual clock, the bomber's face by score and
 // its rise, the drips after the texts, and every way of leaving.
 #include "frame/frame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Spray-paint lettering: the dots of a line, the font's glyphs, drips, the pauses between
 // dots, hurrying and cancelling, and the can rattle and hiss.
 #include "frame/frame.h"

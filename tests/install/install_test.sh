@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The install: into a prefix and, staged, through DESTDIR, with Debian's games layout; the
 # installed game then runs from another directory with no PYRRHEX_DATA, loads its assets
 # from the installed tree (the path in an error names it), and PYRRHEX_DATA still wins.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing and sound primitives: erase, the dirty-rectangle list, widest, playsound.
 #include "frame/frame.h"
 #include "harness.h"

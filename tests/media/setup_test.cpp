@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Media start-up: the loading screen, the plain background, option_box, the colour key,
 // and every failure with its exact message and status.
 #include "frame/frame.h"

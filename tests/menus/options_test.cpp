@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The options screen: layout, the highlight's moves, toggles, volumes heard in the mixer,
 // clicks, leaving, and the settings reaching the options file.
 #include "frame/frame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title menu: drawing, keys, clicks, window close, event batching, sounds and music.
 #include "frame/frame.h"
 #include "harness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The test harness: virtual platform, fixture trees, screen pixels, runs of the binary.
 #include "harness.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The test harness of the game: a virtual clock and a script of timed events behind the
 // platform seam, a record of what reaches the display, fixture data trees, screen pixels,
 // and runs of the real binary.

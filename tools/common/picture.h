@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A picture as the asset generator draws it: opaque 24-bit RGB pixels, row by row.
 #pragma once
 

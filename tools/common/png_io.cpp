@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG input and output for the asset generator and the tests, on top of libpng.
 #include "png_io.h"
 

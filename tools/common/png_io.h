@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading and writing 24-bit RGB (and keyed RGBA) PNG files through libpng, for the generator and
 // the tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generator's one source of randomness: a 32-bit xorshift, so every run and every
 // machine draws the same stars, bricks, speckles and noise.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The detailed playfield background: a night street with a brick wall along the top, where
 // the bomber runs, and a mown lawn below it. Drawn by code, one function per element.
 #include "images.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // write_contact_sheet: one PNG with every picture of the image table (and the icon) at its
 // real size and its number beside it, on a grey checker so transparent white shows.
 #include "assetgen.h"

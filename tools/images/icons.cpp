@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop icons: a lit bomb on a night-blue tile, drawn anew at every size a desktop
 // asks for, so that no size is a blurred or blocky copy of another.
 #include "common/png_io.h"

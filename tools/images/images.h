@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures of the playfield: what tools/images draws, shared by write_sprites, the
 // contact sheet and the tests.
 #pragma once

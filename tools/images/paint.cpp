@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small drawing helpers for the pictures drawn by code.
 #include "paint.h"
 

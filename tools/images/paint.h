@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small drawing helpers for the pictures drawn by code: a seeded random generator,
 // filled rectangles and discs, and copies of one picture into another.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parser and renderer of the text pixel maps that the small sprites are drawn in.
 #include "pixmap.h"
 

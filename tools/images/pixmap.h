@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text pixel maps: a sheet of named palettes and named character maps, one character a
 // pixel, and the renderer that turns a map and a palette into a picture.
 #pragma once

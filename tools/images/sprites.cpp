@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // write_sprites: the playfield's pictures (background, buckets, bombs, bomber, droplets,
 // score digits, badge, spray textures) and the window icon, written where the game loads them.
 #include "assetgen.h"

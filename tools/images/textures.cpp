@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The spray-paint textures: speckled patches of paint that the sprayed lettering cuts its
 // dots from, so every dot shows a little grain.
 #include "images.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parsers of the lettering font (text pixel maps) and of the words file.
 #include "font.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lettering font: chunky glyphs read from a text pixel map, and the words file that
 // says which picture carries which text in which style.
 #pragma once

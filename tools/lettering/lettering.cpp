@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // write_lettering: every picture of the game that is lettering (menus, options, notices,
 // name entry, loading screen), from the font and the words files under data/lettering/.
 #include "assetgen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's shared colours as the lettering uses them (night street, brick, lawn, gold).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text masks and their stamping with outline, drop shadow and colour ramp.
 #include "render.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Setting text in the lettering font: a scaled ink mask, and stamping it into a picture
 // with a chunky outline, a drop to the lower right and a vertical colour ramp.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The composed lettering pictures: loading screen and bar, title picture with its wall and
 // lit bombs, the name-entry picture, the volume-meter cells and the typed name's letters.
 #include "scenes.h"

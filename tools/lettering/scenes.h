@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lettering pictures that are more than a word in a box: the loading picture and its
 // bar, the title picture, the name-entry picture, the volume-meter cells, the letters strip.
 #pragma once

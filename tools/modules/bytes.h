@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Byte-level helpers shared by the module writers: little- and big-endian fields, fixed-width
 // zero-padded text, and patching a field once the offset it holds is known.
 #pragma once

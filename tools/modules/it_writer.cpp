@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a Song as an Impulse Tracker 2.14 module ("IMPM") in sample mode: no instruments,
 // "IMPS" headers over uncompressed 16-bit signed data, and patterns packed with the
 // format's per-channel memory of the last mask and values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a Song as a 4-channel ProTracker module ("M.K."): 31 sample slots, big-endian
 // word lengths, 8-bit signed sample data and one 4-byte cell per channel and row.
 #include "modules/bytes.h"

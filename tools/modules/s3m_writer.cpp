@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a Song as a Scream Tracker 3 module ("SCRM"): little-endian header, parapointers
 // (offsets / 16), "SCRS" sample headers over 16-bit unsigned data, packed patterns and an
 // explicit default-panning table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A tracker song in memory, independent of the file format: the music pieces build one,
 // and the Impulse Tracker, Scream Tracker 3 and ProTracker writers turn it into a file.
 #pragma once

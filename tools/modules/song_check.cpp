@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checks every module writer makes before it writes a byte: the song's shape, its
 // samples and every cell against what the target format can hold.
 #include "modules/song_check.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Synthesis of the instruments: additive band-limited tones whose loop holds a whole number
 // of cycles of every voice, Karplus-Strong plucks, and swept-sine, noise-and-tone drums.
 #include "music/instruments.h"

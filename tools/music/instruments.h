@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The instruments of the music: recipes read from data/music/instruments.txt and the
 // synthesis that turns a recipe into a tracker sample (tones, plucked strings and drums).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // write_music: the five pieces, parsed from data/music/ and written as IT, S3M and MOD files.
 #include <cstdio>
 #include <fstream>

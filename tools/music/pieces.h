@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The five pieces of the game: which source text becomes which module file, and the steps
 // from text to module bytes, shared by the generator and its tests.
 #pragma once

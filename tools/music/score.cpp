@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parsing a piece of music from text into a Song; see data/music/README.txt for the format.
 #include "music/score.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music as text: a piece's header, instruments, named phrases, patterns built from
 // phrases (repeated and transposed) and the order, parsed into a tracker Song.
 #pragma once

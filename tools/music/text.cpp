@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the music sources: statements, comments, words, settings and pitches.
 #include "music/text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the music sources: statements (a head line and its indented continuation lines),
 // comments, words and key=value settings, with the line number kept for every message.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parser of sound recipes: turns the text of data/sounds/*.txt into a Recipe and says
 // exactly which line is wrong when it cannot.
 #include "recipe.h"

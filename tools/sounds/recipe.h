@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound recipes: the plain data a sound effect is synthesized from, and the parser of the
 // text files in data/sounds/ that hold them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // write_sounds: renders the 18 effects of the sound table from their recipes in data/sounds/
 // and writes them as WAV files through libsndfile.
 #include "sounds.h"

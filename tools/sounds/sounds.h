@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound effects of the game as the generator makes them: where each one's recipe lives,
 // how it becomes samples, and how the samples are written as a WAV file.
 #pragma once

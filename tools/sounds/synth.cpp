@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The synthesizer: band-limited oscillators, noise and crackle, envelopes, pitch sweeps,
 // biquad filters, echo and a small room, and the final level and peak handling.
 #include "synth.h"

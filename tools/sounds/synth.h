@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small synthesizer behind the sound effects: renders a recipe into samples, then
 // brings them to the recipe's loudness below the peak ceiling as 16-bit values.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop icons: one picture drawn anew at every size, with crisp edges and a
 // transparent surround, written where the hicolor theme looks for them.
 #include "assetgen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pixel-map reader: good sheets draw what they say, bad ones are refused with a reason.
 #include "images/pixmap.h"
 

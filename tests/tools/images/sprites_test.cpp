@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The playfield's pictures as written by write_sprites, the contact sheet, and the whole
 // generated picture table as the game loads it.
 #include "assetgen.h"

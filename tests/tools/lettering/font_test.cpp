@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lettering font and words parsers: the project's files parse, malformed ones are
 // refused with a message that names the line and the fault.
 #include "font.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generated lettering pictures against the rules the screens place them by: the title
 // menu's box, the options rows, the notices over the playfield, the loading bar and the
 // name entry's letters strip.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lettering-mocks DATA_ROOT OUT_DIR: composes the screens that show the lettering (title,
 // options, name entry, loading, notices over the playfield) into PNGs to look at.
 #include "screen_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // write_lettering as a whole: the same bytes on every run, and a words file that would
 // leave a picture out or break a layout rule stops the generator with a message.
 #include "assetgen.h"

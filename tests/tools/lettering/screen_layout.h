@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the game puts the lettering pictures, worked out from their sizes the way the menus,
 // the loading screen, the game and the name entry do it; shared by the tests and the mocks.
 #pragma once

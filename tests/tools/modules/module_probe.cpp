@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test helpers for tracker modules: render a module with the independent players
 // (openmpt123, xmp) and with SDL_mixer, and measure what comes out (level, length, pitch).
 #include "module_probe.h"

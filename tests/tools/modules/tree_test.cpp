@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks of the five pieces of music in the generated data tree: each is a real module in
 // the format its extension names, loads and plays in SDL_mixer, renders in openmpt123 and
 // in xmp with sound and without clipping, and lasts one to four minutes.

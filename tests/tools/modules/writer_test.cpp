@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks of the ProTracker, Scream Tracker 3 and Impulse Tracker writers on small songs made
 // here: the files' structure, what openmpt123, xmp and SDL_mixer make of them (length,
 // pitch, sound) and the songs each format refuses.

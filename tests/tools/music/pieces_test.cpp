@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's five pieces: each fits its format, plays one to four minutes, has enough
 // distinct patterns, and comes out the same, byte for byte, on every run.
 #include <gtest/gtest.h>

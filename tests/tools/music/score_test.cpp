@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music text format: cells of a good piece, messages for malformed ones, playing time,
 // and the pitch and loop of a synthesised tone.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 18 effects as the build writes them: format, level, no clipping, lengths that fit how
 // the game plays them, splashes rising with the level, a fuse that chains, and the same
 // bytes on every run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measurements the sound tests make on samples: reading a WAV back, zero crossings, RMS
 // and the spectral centroid.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recipe parser: what it reads from a well-formed recipe, how it names the line of a
 // malformed one, note names, and how a sound of the table finds its recipe file.
 #include "sounds/recipe.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The synthesizer: oscillators at their pitch, sweeps, filters, timing of layers and hits,
 // variants, and the final levelling under the peak ceiling.
 #include "measure.h"
