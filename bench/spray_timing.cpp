@@ -44,13 +44,13 @@ void timed_delay(Uint32 ms) {
         spraying = false;
     }
     if (!spraying) {
-        SDL_Delay(ms);
+        pyrrhex::present_then_sleep(ms);
         return;
     }
     waited_ms += ms;
     wait_list.push_back(ms);
     const auto before = clock_type::now();
-    SDL_Delay(ms);
+    pyrrhex::present_then_sleep(ms);
     slept_ms += std::chrono::duration<double, std::milli>(clock_type::now() - before).count();
 }
 

@@ -37,6 +37,21 @@ void setup();
 // Sets the window icon from images/icon.png.
 void seticon();
 
+// --- How SDL presents the window ----------------------------------------------------------
+// Whether a window gets SDL 2's software renderer without framebuffer acceleration, the
+// cheapest present there is for a window drawn 1:1: only when it is not fullscreen, its
+// scale (SDL12COMPAT_WINDOW_SCALING) is 1 and the player chose neither SDL_RENDER_DRIVER
+// nor SDL_FRAMEBUFFER_ACCELERATION. Each argument is that variable's value, null when unset.
+bool wants_software_presentation(const char* window_scaling, const char* render_driver,
+                                 const char* framebuffer_acceleration, bool fullscreen);
+// Before SDL starts video: sets SDL_RENDER_DRIVER=software and
+// SDL_FRAMEBUFFER_ACCELERATION=0 when the window wants the software presentation, and
+// otherwise leaves SDL's choice (and the player's) alone.
+void choose_presentation(bool fullscreen);
+// Opens the 640x480 window; when that fails the software way, opens it again with SDL's
+// default presentation. Null when the window cannot be opened at all.
+SDL_Surface* open_window();
+
 // Pieces of setup, for the tests.
 // Where loading-bar step k (1..118) puts image 1 (w1 x h1), below a loading picture h0 high.
 SDL_Rect loading_bar_step_rect(int k, int h0, int w1, int h1);
@@ -81,7 +96,18 @@ struct Platform {
     int (*pollevent)(SDL_Event* event);
     void (*pushed)(const SDL_Rect& rect); // told of every rectangle pushed; may be null
 };
-extern Platform platform; // SDL_GetTicks, SDL_Delay, SDL_PollEvent, no observer
+extern Platform platform; // SDL_GetTicks, present_then_sleep, SDL_PollEvent, no observer
+
+// The game's real wait, behind my_delay: lets the display present what is due, then sleeps
+// only what is left of ms, so that the present is part of the wait; a present that takes
+// longer than ms leaves nothing to sleep. Every wait is an SDL_Delay.
+void present_then_sleep(Uint32 ms);
+// The clock and the sleep present_then_sleep uses, for the tests.
+struct WaitClock {
+    Uint32 (*getticks)();
+    void (*delay)(Uint32 ms);
+};
+extern WaitClock wait_clock; // SDL_GetTicks, SDL_Delay
 
 Uint32 my_getticks();
 void my_delay(Uint32 ms);

@@ -70,7 +70,7 @@ void keep_game_music_playing() {
         keep_music_playing(game_musics[static_cast<std::size_t>(rand() % num_game_musics)]);
 }
 
-Platform platform = {SDL_GetTicks, SDL_Delay, SDL_PollEvent, nullptr};
+Platform platform = {SDL_GetTicks, present_then_sleep, SDL_PollEvent, nullptr};
 
 Uint32 my_getticks() {
     return platform.getticks();

@@ -140,6 +140,7 @@ void seticon() {
 }
 
 void setup() {
+    choose_presentation(use_fullscreen == 1);
     if (SDL_Init(SDL_INIT_VIDEO) < 0) fatal("I could not initialize video!");
     if (use_sound == 1 && SDL_Init(SDL_INIT_AUDIO) < 0) {
         warning("I could not initialize audio!");
@@ -157,7 +158,7 @@ void setup() {
         }
     }
     if (use_fullscreen == 0) {
-        screen = SDL_SetVideoMode(640, 480, 16, 0);
+        screen = open_window();
         if (!screen) fatal("I could not set up video for 640x480 mode.");
     }
     // SDL 1.2 opened the display black; sdl12-compat hands it out unwritten, and the

@@ -175,7 +175,7 @@ VirtualPlatform::VirtualPlatform() {
 }
 
 VirtualPlatform::~VirtualPlatform() {
-    platform = {SDL_GetTicks, SDL_Delay, SDL_PollEvent, nullptr};
+    platform = {SDL_GetTicks, present_then_sleep, SDL_PollEvent, nullptr};
     active = nullptr;
 }
 

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+// How SDL presents the window: the cheapest way where it is safe, SDL's default elsewhere.
+#include "media/media.h"
+
+#include <cstdlib>
+
+namespace pyrrhex {
+
+namespace {
+
+constexpr const char* render_driver = "SDL_RENDER_DRIVER";
+constexpr const char* framebuffer_acceleration = "SDL_FRAMEBUFFER_ACCELERATION";
+
+// Whether the variables SDL reads are the ones this process set itself.
+bool chose_software = false;
+
+void forget_software_choice() {
+    if (!chose_software) return;
+    unsetenv(render_driver);
+    unsetenv(framebuffer_acceleration);
+    chose_software = false;
+}
+
+} // namespace
+
+bool wants_software_presentation(const char* window_scaling, const char* render_driver_set,
+                                 const char* framebuffer_acceleration_set, bool fullscreen) {
+    if (fullscreen || render_driver_set || framebuffer_acceleration_set) return false;
+    if (!window_scaling) return true;
+    // sdl12-compat reads the scale as a number and keeps 1 for anything not above zero.
+    const double scale = std::strtod(window_scaling, nullptr);
+    return scale <= 0 || scale == 1;
+}
+
+void choose_presentation(bool fullscreen) {
+    forget_software_choice();
+    if (!wants_software_presentation(std::getenv("SDL12COMPAT_WINDOW_SCALING"),
+                                     std::getenv(render_driver),
+                                     std::getenv(framebuffer_acceleration), fullscreen))
+        return;
+    setenv(render_driver, "software", 1);
+    setenv(framebuffer_acceleration, "0", 1);
+    chose_software = true;
+}
+
+SDL_Surface* open_window() {
+    SDL_Surface* window = SDL_SetVideoMode(640, 480, 16, 0);
+    if (window || !chose_software) return window;
+    forget_software_choice();
+    return SDL_SetVideoMode(640, 480, 16, 0);
+}
+
+} // namespace pyrrhex

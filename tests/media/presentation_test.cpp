@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: MIT
+// Which windows get the software presentation, and that the player's own choice stays.
+#include "media/media.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace pyrrhex {
+namespace {
+
+TEST(Presentation, OnlyAWindowDrawnOneToOneThatThePlayerLeftAloneIsPresentedInSoftware) {
+    struct Case {
+        const char* what;
+        const char* scaling;
+        const char* driver;
+        const char* acceleration;
+        bool fullscreen;
+        bool want;
+    };
+    const Case cases[] = {
+        {"nothing set", nullptr, nullptr, nullptr, false, true},
+        {"scale 1", "1", nullptr, nullptr, false, true},
+        {"scale 1.0", "1.0", nullptr, nullptr, false, true},
+        {"a scale SDL ignores", "0", nullptr, nullptr, false, true},
+        {"an empty scale", "", nullptr, nullptr, false, true},
+        {"scaled 2x", "2", nullptr, nullptr, false, false},
+        {"scaled 1.5x", "1.5", nullptr, nullptr, false, false},
+        {"scaled down", "0.5", nullptr, nullptr, false, false},
+        {"fullscreen", nullptr, nullptr, nullptr, true, false},
+        {"the player's renderer", nullptr, "opengl", nullptr, false, false},
+        {"the player's renderer, the same as ours", nullptr, "software", nullptr, false, false},
+        {"the player's renderer, empty", nullptr, "", nullptr, false, false},
+        {"the player's framebuffer", nullptr, nullptr, "1", false, false},
+        {"the player's framebuffer, the same as ours", nullptr, nullptr, "0", false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wants_software_presentation(c.scaling, c.driver, c.acceleration, c.fullscreen),
+                  c.want)
+            << c.what;
+}
+
+// The three variables, cleared for each test and put back as they were after it.
+class PresentationChoice : public ::testing::Test {
+  protected:
+    static constexpr const char* names[] = {"SDL12COMPAT_WINDOW_SCALING", "SDL_RENDER_DRIVER",
+                                            "SDL_FRAMEBUFFER_ACCELERATION"};
+    void SetUp() override {
+        for (int i = 0; i < 3; ++i) {
+            const char* v = std::getenv(names[i]);
+            had[i] = v != nullptr;
+            if (v) saved[i] = v;
+            unsetenv(names[i]);
+        }
+    }
+    void TearDown() override {
+        choose_presentation(true); // takes back what the game set
+        for (int i = 0; i < 3; ++i)
+            if (had[i])
+                setenv(names[i], saved[i].c_str(), 1);
+            else
+                unsetenv(names[i]);
+    }
+    static std::string value(const char* name) {
+        const char* v = std::getenv(name);
+        return v ? v : "(unset)";
+    }
+    bool had[3] = {};
+    std::string saved[3];
+};
+
+TEST_F(PresentationChoice, SetsTheSoftwareWayBeforeVideoAndTakesItBackForALaterScaledWindow) {
+    choose_presentation(false);
+    EXPECT_EQ(value("SDL_RENDER_DRIVER"), "software");
+    EXPECT_EQ(value("SDL_FRAMEBUFFER_ACCELERATION"), "0");
+    // What the game set itself is not mistaken for the player's choice.
+    setenv("SDL12COMPAT_WINDOW_SCALING", "2", 1);
+    choose_presentation(false);
+    EXPECT_EQ(value("SDL_RENDER_DRIVER"), "(unset)");
+    EXPECT_EQ(value("SDL_FRAMEBUFFER_ACCELERATION"), "(unset)");
+}
+
+TEST_F(PresentationChoice, KeepsEachOfThePlayersOwnVariablesAsTheySetThem) {
+    for (const char* name : {"SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION"}) {
+        const bool driver = std::string(name) == "SDL_RENDER_DRIVER";
+        const char* other = driver ? "SDL_FRAMEBUFFER_ACCELERATION" : "SDL_RENDER_DRIVER";
+        setenv(name, "opengl", 1);
+        choose_presentation(false);
+        EXPECT_EQ(value(name), "opengl") << name;
+        EXPECT_EQ(value(other), "(unset)") << name;
+        unsetenv(name);
+    }
+}
+
+} // namespace
+} // namespace pyrrhex
