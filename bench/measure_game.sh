@@ -1,44 +1,92 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# Measures a real game under Xvfb: the period of its frames (from the time of each frame's
-# one push of the dirty rectangles, over at least 300 frames) against the 45 ms the pacing
-# asks for, and the peak memory of the whole run from /usr/bin/time -v. The game starts from
-# the title menu, waits for fire for a while, then plays a wave that nobody catches.
-# Usage: measure_game.sh GAME_BINARY DATA_ROOT [SECONDS]
+# Measures the real game under Xvfb, in a window scaled SCALE times (1: 640x480): the time
+# from exec to the title menu's first frame (median of 3 starts); the CPU the idle title
+# menu takes over 5 s; then 30 s of play, a wave started by fire and started again every
+# 3 s after a miss, nobody catching: the period of its frames (from the time of each
+# frame's one push of the dirty rectangles) against the 45 ms the pacing asks for, and the
+# CPU those 30 s take. CPU is the whole process's, every thread, in % of one core.
+# Usage: measure_game.sh GAME_BINARY DATA_ROOT [SCALE] [RUNS]   (default: scale 1, 3 runs)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../tests/e2e/lib.sh"
 game=$1
 data=${2%/}/
-seconds=${3:-20}
+scale=${3:-1}
+runs=${4:-3}
+play_seconds=30
+idle_seconds=5
 e2e_setup
 
 g++ -O2 -shared -fPIC $(pkg-config --cflags sdl) -o "$work/shim.so" "$here/frame_clock_shim.cpp" -ldl ||
     fail "cannot build the clock shim"
-start_xvfb 800x600
+start_xvfb 1600x1200
 mkdir -p "$work/home"
-start_game env HOME="$work/home" PYRRHEX_DATA="$data" SDL_AUDIODRIVER=dummy \
-    FRAME_CLOCK_LOG="$work/frames.log" LD_PRELOAD="$work/shim.so" \
-    /usr/bin/time -v -o "$work/time.txt" "$game"
-find_window
-sleep 2
-key Return
-sleep $((seconds / 2))
-key space
-sleep $((seconds - seconds / 2))
-key Escape
-sleep 1
-key Escape
-wait_for_end 10
-[ "$status" = 0 ] || fail "the game ended with status $status"
 
-# One-rectangle pushes are the explosion's and the pause's own (SDL_UpdateRect goes through
-# SDL_UpdateRects); a game frame always pushes more than one.
-awk '$2 > 1 { if (seen) print ($1 - last) / 1e6; last = $1; seen = 1 }' "$work/frames.log" |
-    sort -n >"$work/periods"
-n=$(wc -l <"$work/periods")
-[ "$n" -ge 300 ] || fail "only $n frame periods"
-pick() { sed -n "$((($1 * (n - 1)) / 100 + 1))p" "$work/periods"; }
-printf 'frame period over %d frames: median %.2f ms, 5th percentile %.2f ms, 95th percentile %.2f ms, longest %.1f ms (the pacing asks for 45 ms)\n' \
-    "$n" "$(pick 50)" "$(pick 5)" "$(pick 95)" "$(tail -n 1 "$work/periods")"
-grep -E 'Maximum resident set size' "$work/time.txt"
+run_game() {
+    rm -f "$work/frames.log"
+    start_game env HOME="$work/home" PYRRHEX_DATA="$data" SDL_AUDIODRIVER=dummy \
+        SDL12COMPAT_WINDOW_SCALING="$scale" FRAME_CLOCK_LOG="$work/frames.log" \
+        LD_PRELOAD="$work/shim.so" "$game"
+}
+# The game's CPU time so far, in ms: user and system, every thread.
+cpu_ms() { awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) * 1000 / hz }' "/proc/$game_pid/stat"; }
+now_ns() { date +%s%N; }
+until_title_frame() {
+    for _ in $(seq 400); do
+        grep -q ' W$' "$work/frames.log" 2>/dev/null && return 0
+        sleep 0.05
+    done
+    fail "no title frame"
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+echo "scale $scale, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+for _ in 1 2 3; do
+    start=$(now_ns)
+    run_game
+    until_title_frame
+    first=$(awk '$2 == "W" { print $1; exit }' "$work/frames.log")
+    echo $(((first - start) / 1000))
+    kill -TERM "$game_pid"
+    wait_for_end 10
+done | awk '{ print $1 / 1000 }' | median >"$work/startup"
+printf 'scale %s: exec to the first title frame, median of 3: %.1f ms\n' "$scale" "$(cat "$work/startup")"
+
+for run in $(seq "$runs"); do
+    run_game
+    find_window
+    until_title_frame
+    sleep 1
+    c0=$(cpu_ms)
+    sleep "$idle_seconds"
+    idle=$(awk -v a="$c0" -v b="$(cpu_ms)" -v s="$idle_seconds" 'BEGIN { print (b - a) / (10 * s) }')
+    key Return
+    sleep 1
+    t0=$(now_ns)
+    c0=$(cpu_ms)
+    for _ in $(seq $((play_seconds / 3))); do
+        key space
+        sleep 3
+    done
+    t1=$(now_ns)
+    play=$(awk -v a="$c0" -v b="$(cpu_ms)" 'BEGIN { print (b - a) / 1000 }')
+    key Escape
+    sleep 1
+    key Escape
+    wait_for_end 10
+    [ "$status" = 0 ] || fail "the game ended with status $status"
+    # One-rectangle pushes are the explosion's and the pause's own; a game frame always
+    # pushes more than one.
+    awk -v t0="$t0" -v t1="$t1" '$2 ~ /^[0-9]+$/ && $2 > 1 && $1 >= t0 && $1 <= t1 {
+            if (seen) print ($1 - last) / 1e6; last = $1; seen = 1 }' "$work/frames.log" |
+        sort -n >"$work/periods"
+    n=$(wc -l <"$work/periods")
+    [ "$n" -ge 200 ] || fail "only $n frame periods"
+    pick() { sed -n "$((($1 * (n - 1)) / 100 + 1))p" "$work/periods"; }
+    printf 'scale %s run %d: idle title CPU %.1f %% of a core; %d s of play: CPU %.2f s, ' \
+        "$scale" "$run" "$idle" "$play_seconds" "$play"
+    printf 'frame period over %d frames median %.2f ms, 5th percentile %.2f ms, 95th percentile %.2f ms (45 ms asked)\n' \
+        "$n" "$(pick 50)" "$(pick 5)" "$(pick 95)"
+done
+echo "scale $scale, load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // How long spraying the default high-score screen really takes on a display, beside the
-// waits the lettering asks for: what is left over is the cost of pushing every dot.
+// waits the lettering asks for: what is left over is the cost of pushing every dot. The
+// game's own set-up and waits, so its own choice of presentation.
 // Run under X (bench/spray_under_xvfb.sh does); prints one line of figures.
 // Usage: spray_timing [--disable-sound] [--hurry]
 #include "frame/frame.h"
@@ -28,6 +29,7 @@ std::vector<Uint32> wait_list; // the waits in order, to be slept again without 
 long dots = 0, drip_patches = 0, other_pushes = 0;
 clock_type::time_point sprayed;
 double cpu_at_sprayed = 0;
+void (*game_wait)(Uint32 ms) = nullptr; // the game's own real wait
 
 // CPU time of the whole process, every thread (the renderer's own threads included).
 double process_cpu_ms() {
@@ -44,13 +46,13 @@ void timed_delay(Uint32 ms) {
         spraying = false;
     }
     if (!spraying) {
-        pyrrhex::present_then_sleep(ms);
+        game_wait(ms);
         return;
     }
     waited_ms += ms;
     wait_list.push_back(ms);
     const auto before = clock_type::now();
-    pyrrhex::present_then_sleep(ms);
+    game_wait(ms);
     slept_ms += std::chrono::duration<double, std::milli>(clock_type::now() - before).count();
 }
 
@@ -94,10 +96,12 @@ int main(int argc, char** argv) {
     pyrrhex::use_fullscreen = 0;
     pyrrhex::set_default_options();
     pyrrhex::setup();
+    game_wait = pyrrhex::platform.delay;
     pyrrhex::platform = {SDL_GetTicks, timed_delay, scripted_poll, count_push};
     const auto start = clock_type::now();
     const double cpu_at_start = process_cpu_ms();
     pyrrhex::highscorescreen();
+    const double cpu_at_leaving = process_cpu_ms();
     const double real_ms = std::chrono::duration<double, std::milli>(sprayed - start).count();
     const long pushes = dots + drip_patches + other_pushes;
     const double working_ms = real_ms - slept_ms;
@@ -109,10 +113,12 @@ int main(int argc, char** argv) {
         std::chrono::duration<double, std::milli>(clock_type::now() - replay).count();
     std::printf("sound %d hurry %d: real %.0f ms, waits %u ms, ratio %.2f; slept %.0f ms, "
                 "worked %.0f ms; the waits alone %.0f ms; %ld dots, %ld drip patches, %ld other "
-                "pushes, %.3f ms of work per push; CPU of all threads %.0f ms\n",
+                "pushes, %.3f ms of work per push; CPU of all threads %.0f ms, from start-up to "
+                "leaving the screen %.0f ms\n",
                 pyrrhex::use_sound, hurry ? 1 : 0, real_ms, waited_ms, real_ms / waited_ms,
                 slept_ms, working_ms, replay_ms, dots, drip_patches, other_pushes,
-                working_ms / static_cast<double>(pushes), cpu_at_sprayed - cpu_at_start);
+                working_ms / static_cast<double>(pushes), cpu_at_sprayed - cpu_at_start,
+                cpu_at_leaving);
     pyrrhex::pyrrhex_shutdown();
     return 0;
 }

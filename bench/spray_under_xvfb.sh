@@ -1,16 +1,19 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# Spraying the default high-score screen in a real X window under Xvfb: the real time it
-# takes beside the sum of the waits the lettering asks for, with and without sound, plain
-# and hurried, on three ways SDL can present the screen: its default renderer (OpenGL,
-# here Mesa's llvmpipe), its software renderer (whose window surface SDL still backs with
-# an OpenGL texture on X11), and the software renderer straight to X11 shared memory.
-# Usage: bench/spray_under_xvfb.sh [BUILD_DIR] [RUNS]   (default: build, 3 runs per row)
+# Spraying the default high-score screen in a real X window under Xvfb, scaled SCALE times
+# (1: 640x480): the real time it takes beside the sum of the waits the lettering asks for,
+# without sound and with it, and the CPU from start-up to leaving the screen. Presented the
+# game's own way; with RENDERERS=all also each way SDL can present it: its default renderer
+# (OpenGL, here Mesa's llvmpipe), its software renderer (whose window surface SDL still
+# backs with an OpenGL texture on X11), and the software renderer straight to X11 shared
+# memory, each plain and hurried.
+# Usage: bench/spray_under_xvfb.sh [BUILD_DIR] [RUNS] [SCALE]   (default: build, 3 runs, 1)
 # With PROFILE=callgrind or PROFILE=perf, one extra plain run without sound is profiled
 # and its top functions are printed.
 set -u
 build=${1:-build}
 runs=${2:-3}
+scale=${3:-1}
 timing=$build/bench/spray_timing
 [ -x "$timing" ] || { echo "no $timing: build the benchmarks first"; exit 1; }
 work=$(mktemp -d /tmp/pyrrhex-spray-XXXXXX)
@@ -22,12 +25,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=:$(head -n 1 "$work/display")
 for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-export SDL_AUDIODRIVER=dummy HOME=$work
+export SDL_AUDIODRIVER=dummy HOME=$work SDL12COMPAT_WINDOW_SCALING=$scale
 
 # The X server's own CPU time in milliseconds: what the pushes cost it, out of our sight.
 xvfb_cpu_ms() {
@@ -36,23 +39,30 @@ xvfb_cpu_ms() {
     echo $((ticks * 1000 / $(getconf CLK_TCK)))
 }
 
-echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
-for renderer in default software software-x11; do
+echo "scale $scale, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+renderers=game
+rows=("--disable-sound" "")
+if [ "${RENDERERS:-}" = all ]; then
+    renderers="game opengl software software-x11"
+    rows=("--disable-sound" "" "--disable-sound --hurry" "--hurry")
+fi
+for renderer in $renderers; do
     case $renderer in
-    default) with=(env) ;;
+    game) with=(env) ;;
+    opengl) with=(env SDL_RENDER_DRIVER=opengl) ;;
     software) with=(env SDL_RENDER_DRIVER=software) ;;
     software-x11) with=(env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0) ;;
     esac
-    for args in "--disable-sound" "" "--disable-sound --hurry" "--hurry"; do
+    for args in "${rows[@]}"; do
         for _ in $(seq "$runs"); do
             before=$(xvfb_cpu_ms)
             # shellcheck disable=SC2086
             line=$("${with[@]}" "$timing" $args 2>/dev/null)
-            echo "$renderer: $line; Xvfb CPU $(( $(xvfb_cpu_ms) - before )) ms for the whole run"
+            echo "scale $scale, $renderer: $line; Xvfb CPU $(( $(xvfb_cpu_ms) - before )) ms for the whole run"
         done
     done
 done
-echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "scale $scale, load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 case "${PROFILE:-}" in
 callgrind)
