@@ -69,7 +69,10 @@ fuzz: configure-sanitize
 bench: build
 	./$(BUILD)/bench/startup_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 	./$(BUILD)/bench/frame_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
-	bench/measure_game.sh ./$(BUILD)/src/pyrrhex $(BUILD)/data
+	bench/measure_game.sh ./$(BUILD)/src/pyrrhex $(BUILD)/data 1
+	bench/measure_game.sh ./$(BUILD)/src/pyrrhex $(BUILD)/data 2
+	bench/spray_under_xvfb.sh $(BUILD) 3 1
+	bench/spray_under_xvfb.sh $(BUILD) 3 2
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

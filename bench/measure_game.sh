@@ -5,7 +5,8 @@
 # menu takes over 5 s; then 30 s of play, a wave started by fire and started again every
 # 3 s after a miss, nobody catching: the period of its frames (from the time of each
 # frame's one push of the dirty rectangles) against the 45 ms the pacing asks for, and the
-# CPU those 30 s take. CPU is the whole process's, every thread, in % of one core.
+# CPU those 30 s take; last, the idle title once more without sound. CPU is the whole
+# process's, every thread, in % of one core.
 # Usage: measure_game.sh GAME_BINARY DATA_ROOT [SCALE] [RUNS]   (default: scale 1, 3 runs)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,11 +24,11 @@ g++ -O2 -shared -fPIC $(pkg-config --cflags sdl) -o "$work/shim.so" "$here/frame
 start_xvfb 1600x1200
 mkdir -p "$work/home"
 
-run_game() {
+run_game() { # [GAME_OPTION]
     rm -f "$work/frames.log"
     start_game env HOME="$work/home" PYRRHEX_DATA="$data" SDL_AUDIODRIVER=dummy \
         SDL12COMPAT_WINDOW_SCALING="$scale" FRAME_CLOCK_LOG="$work/frames.log" \
-        LD_PRELOAD="$work/shim.so" "$game"
+        LD_PRELOAD="$work/shim.so" "$game" "$@"
 }
 # The game's CPU time so far, in ms: user and system, every thread.
 cpu_ms() { awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) * 1000 / hz }' "/proc/$game_pid/stat"; }
@@ -39,28 +40,38 @@ until_title_frame() {
     done
     fail "no title frame"
 }
+# The CPU of the title menu, shown and left alone, in % of a core.
+idle_title_cpu() {
+    local c0
+    sleep 1
+    c0=$(cpu_ms)
+    sleep "$idle_seconds"
+    awk -v a="$c0" -v b="$(cpu_ms)" -v s="$idle_seconds" 'BEGIN { print (b - a) / (10 * s) }'
+}
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 echo "scale $scale, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+# Each start: when the game reached its libraries (L), SDL and its audio were up (the last
+# I), the window opened (V) and the title showed its first frame (W), in ms after exec.
 for _ in 1 2 3; do
     start=$(now_ns)
     run_game
     until_title_frame
-    first=$(awk '$2 == "W" { print $1; exit }' "$work/frames.log")
-    echo $(((first - start) / 1000))
+    awk -v t0="$start" '$2 ~ /^[LIVW]$/ { at[$2] = ($1 - t0) / 1e6 }
+        $2 == "W" { printf "%.1f %.1f %.1f %.1f\n", at["L"], at["I"], at["V"], at["W"]; exit }' \
+        "$work/frames.log"
     kill -TERM "$game_pid"
     wait_for_end 10
-done | awk '{ print $1 / 1000 }' | median >"$work/startup"
-printf 'scale %s: exec to the first title frame, median of 3: %.1f ms\n' "$scale" "$(cat "$work/startup")"
+done >"$work/starts"
+column_median() { awk -v c="$1" '{ print $c }' "$work/starts" | median; }
+printf 'scale %s: exec to the first title frame, median of 3: %.1f ms (libraries loaded %.1f, SDL and audio started %.1f, window open %.1f)\n' \
+    "$scale" "$(column_median 4)" "$(column_median 1)" "$(column_median 2)" "$(column_median 3)"
 
 for run in $(seq "$runs"); do
     run_game
     find_window
     until_title_frame
-    sleep 1
-    c0=$(cpu_ms)
-    sleep "$idle_seconds"
-    idle=$(awk -v a="$c0" -v b="$(cpu_ms)" -v s="$idle_seconds" 'BEGIN { print (b - a) / (10 * s) }')
+    idle=$(idle_title_cpu)
     key Return
     sleep 1
     t0=$(now_ns)
@@ -89,4 +100,9 @@ for run in $(seq "$runs"); do
     printf 'frame period over %d frames median %.2f ms, 5th percentile %.2f ms, 95th percentile %.2f ms (45 ms asked)\n' \
         "$n" "$(pick 50)" "$(pick 5)" "$(pick 95)"
 done
+run_game --disable-sound
+until_title_frame
+printf 'scale %s: idle title CPU without sound %.1f %% of a core\n' "$scale" "$(idle_title_cpu)"
+kill -TERM "$game_pid"
+wait_for_end 10
 echo "scale $scale, load after: $(cut -d' ' -f1-3 /proc/loadavg)"
