@@ -30,8 +30,9 @@ run_game() { # [GAME_OPTION]
         SDL12COMPAT_WINDOW_SCALING="$scale" FRAME_CLOCK_LOG="$work/frames.log" \
         LD_PRELOAD="$work/shim.so" "$game" "$@"
 }
-# The game's CPU time so far, in ms: user and system, every thread.
-cpu_ms() { awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) * 1000 / hz }' "/proc/$game_pid/stat"; }
+# The game's CPU time so far, in ms, to the nanosecond: the time every live thread has run
+# (a thread that has ended is left out: the game's own threads live as long as it does).
+cpu_ms() { cat /proc/"$game_pid"/task/*/schedstat | awk '{ ns += $1 } END { printf "%.3f\n", ns / 1e6 }'; }
 now_ns() { date +%s%N; }
 until_title_frame() {
     for _ in $(seq 400); do
