@@ -5,8 +5,8 @@
 # menu takes over 5 s; then 30 s of play, a wave started by fire and started again every
 # 3 s after a miss, nobody catching: the period of its frames (from the time of each
 # frame's one push of the dirty rectangles) against the 45 ms the pacing asks for, and the
-# CPU those 30 s take; last, the idle title once more without sound. CPU is the whole
-# process's, every thread, in % of one core.
+# CPU those 30 s take, and the peak memory of the run so far; last, the idle title once
+# more without sound. CPU is the whole process's, every thread.
 # Usage: measure_game.sh GAME_BINARY DATA_ROOT [SCALE] [RUNS]   (default: scale 1, 3 runs)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -83,6 +83,7 @@ for run in $(seq "$runs"); do
     done
     t1=$(now_ns)
     play=$(awk -v a="$c0" -v b="$(cpu_ms)" 'BEGIN { print (b - a) / 1000 }')
+    peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$game_pid/status")
     key Escape
     sleep 1
     key Escape
@@ -98,8 +99,8 @@ for run in $(seq "$runs"); do
     pick() { sed -n "$((($1 * (n - 1)) / 100 + 1))p" "$work/periods"; }
     printf 'scale %s run %d: idle title CPU %.1f %% of a core; %d s of play: CPU %.2f s, ' \
         "$scale" "$run" "$idle" "$play_seconds" "$play"
-    printf 'frame period over %d frames median %.2f ms, 5th percentile %.2f ms, 95th percentile %.2f ms (45 ms asked)\n' \
-        "$n" "$(pick 50)" "$(pick 5)" "$(pick 95)"
+    printf 'frame period over %d frames median %.2f ms, 5th percentile %.2f ms, 95th percentile %.2f ms (45 ms asked); peak memory %d kB\n' \
+        "$n" "$(pick 50)" "$(pick 5)" "$(pick 95)" "$peak"
 done
 run_game --disable-sound
 until_title_frame
