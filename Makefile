@@ -9,8 +9,10 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
+DEB_DIR ?= build-deb
 
-.PHONY: all deps build run install test configure-sanitize test-sanitize test-valgrind fuzz bench format clean
+.PHONY: all deps build run install test configure-sanitize test-sanitize test-valgrind fuzz bench format clean \
+        deb test-deb
 
 all: build
 
@@ -65,6 +67,17 @@ fuzz: configure-sanitize
 	cmake --build $(SANITIZE_BUILD) --target options_fuzz
 	tests/fuzz/run_fuzz.sh $(SANITIZE_BUILD)/tests/fuzz/options_fuzz tests/fuzz/corpus \
 	    $(SANITIZE_BUILD)/tests/fuzz/artifacts -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1
+
+# The Debian package, built by dpkg-buildpackage and dh in a staging copy of the tree and
+# checked by lintian: $(DEB_DIR)/pyrrhex_<version>_<arch>.deb.
+deb:
+	sh scripts/install-deps.sh deb
+	scripts/build-deb.sh $(DEB_DIR) $(JOBS)
+
+# The package installed system-wide with apt-get, played from /, and purged (needs root).
+test-deb: deb
+	sh scripts/install-deps.sh
+	tests/deb/deb_test.sh $(DEB_DIR)
 
 bench: build
 	./$(BUILD)/bench/startup_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
