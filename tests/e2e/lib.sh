@@ -195,18 +195,23 @@ lowest_bomb_x() {
             printf "%d\n", 4 * s / c + 32
         }'
 }
-# Follows the lowest bomb with the mouse until the score changes (a catch), 60 s at most.
-# With no bomb in sight it fires: after a miss the next wave waits for that.
+# Moves the buckets under the lowest bomb of the last shot; with no bomb in sight it fires:
+# after a miss the next wave waits for that.
+follow_bombs() {
+    local bx
+    if bx=$(lowest_bomb_x); then
+        xdotool mousemove --window "$window" "$bx" 300
+    else
+        xdotool key --window "$window" space
+    fi
+}
+# Follows the bombs until the score changes (a catch), 60 s at most.
 catch_a_bomb() {
-    local deadline=$((SECONDS + 60)) bx
+    local deadline=$((SECONDS + 60))
     while [ "$SECONDS" -lt "$deadline" ]; do
         shot || continue
         score_box_changed && return 0
-        if bx=$(lowest_bomb_x); then
-            xdotool mousemove --window "$window" "$bx" 300
-        else
-            xdotool key --window "$window" space
-        fi
+        follow_bombs
     done
     return 1
 }
