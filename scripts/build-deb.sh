@@ -21,8 +21,8 @@ if [ "$version" != "$logged" ]; then
 fi
 
 # The staging copy: what git tracks or would add, as it is in the working tree (so the
-# builds, the editor's files and the repository itself stay out); out of git, everything
-# but the build directories.
+# builds, the editor's files and the repository itself stay out); where there is no git,
+# everything but the build directories and a repository.
 stage=$out/pyrrhex-$version
 rm -rf "$stage"
 mkdir -p "$stage"
@@ -35,7 +35,8 @@ if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     git ls-files -z --cached --others --exclude-standard -- . "${inside[@]}" |
         tar --null --ignore-failed-read -T - -cf - | tar -xf - -C "$stage"
 else
-    tar --exclude='./build*' --exclude="./${out#"$root"/}" -cf - . | tar -xf - -C "$stage"
+    tar --exclude=./.git --exclude='./build*' --exclude="./${out#"$root"/}" -cf - . |
+        tar -xf - -C "$stage"
 fi
 rm -rf "$stage/debian"
 cp -a packaging/debian "$stage/debian"
