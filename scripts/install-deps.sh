@@ -7,7 +7,7 @@ set -eu
 packages="build-essential cmake pkg-config clang clang-format
 libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libpng-dev libsndfile1-dev
 googletest libgtest-dev libbenchmark-dev
-libx11-dev xvfb xauth xdotool imagemagick openmpt123 xmp sox
+libx11-dev xvfb xauth xdotool imagemagick openmpt123 xmp sox libsdl2-dev
 desktop-file-utils appstream mandoc valgrind libclang-rt-14-dev time"
 
 missing=""
