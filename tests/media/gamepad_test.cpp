@@ -130,7 +130,8 @@ TEST(PadKeysOfAScreen, AnotherEventPassesAndAPadEventBecomesTheTablesKeys) {
     EXPECT_EQ(as_key_events(joy_button(0, 6, true), first).count, 0) << "Start means nothing";
 }
 
-class PadsAtStartUp : public ::testing::Test {
+// The player's choice of layout: none, the layout, or plain joysticks.
+class PadsAtStartUp : public ::testing::TestWithParam<const char*> {
   protected:
     void TearDown() override {
         test::stop_media();
@@ -140,22 +141,21 @@ class PadsAtStartUp : public ::testing::Test {
     test::VirtualPlatform vp;
 };
 
-TEST_F(PadsAtStartUp, WithoutAPadNothingStaysOpenAndThePlayersLayoutChoiceStands) {
-    for (const char* choice : {"", "1", "0"}) {
-        if (*choice)
-            setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", choice, 1);
-        else
-            unsetenv("SDL12COMPAT_USE_GAME_CONTROLLERS");
-        test::start_media(tree, 0);
-        EXPECT_EQ(num_pads, 0) << choice;
-        EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u) << choice;
-        const char* now = std::getenv("SDL12COMPAT_USE_GAME_CONTROLLERS");
-        // Without a choice the layout was tried, and then every joystick without it.
-        EXPECT_STREQ(now, *choice ? choice : "0");
-        test::stop_media();
-    }
-    test::start_media(tree, 0); // for TearDown
+TEST_P(PadsAtStartUp, WithoutAPadNothingStaysOpenAndThePlayersLayoutChoiceStands) {
+    const std::string choice = GetParam();
+    if (choice.empty())
+        unsetenv("SDL12COMPAT_USE_GAME_CONTROLLERS");
+    else
+        setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", choice.c_str(), 1);
+    test::start_media(tree, 0);
+    EXPECT_EQ(num_pads, 0);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+    // Without a choice the layout was tried, and then every joystick without it.
+    EXPECT_STREQ(std::getenv("SDL12COMPAT_USE_GAME_CONTROLLERS"),
+                 choice.empty() ? "0" : choice.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Choices, PadsAtStartUp, ::testing::Values("", "1", "0"));
 
 } // namespace
 } // namespace pyrrhex
