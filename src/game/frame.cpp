@@ -109,18 +109,16 @@ void key_released(SDLKey key) {
 // A pad: A or the right trigger fires, Start pauses, Back leaves, the d-pad is the arrow
 // keys (the stick has rules of its own). In vs. mode the second pad's d-pad is the bomber's
 // slow keys 2 and 3.
-const PadKeys game_pad_keys = pad_keys({{pad_a, SDLK_SPACE},
-                                        {pad_trigger, SDLK_SPACE},
-                                        {pad_start, SDLK_TAB},
-                                        {pad_back, SDLK_ESCAPE},
-                                        {pad_dpad_left, SDLK_LEFT},
-                                        {pad_dpad_right, SDLK_RIGHT}});
-const PadKeys bomber_pad_keys = pad_keys({{pad_a, SDLK_SPACE},
-                                          {pad_trigger, SDLK_SPACE},
-                                          {pad_start, SDLK_TAB},
-                                          {pad_back, SDLK_ESCAPE},
-                                          {pad_dpad_left, SDLK_2},
-                                          {pad_dpad_right, SDLK_3}});
+PadKeys game_keys(SDLKey dpad_left, SDLKey dpad_right) {
+    return pad_keys({{pad_a, SDLK_SPACE},
+                     {pad_trigger, SDLK_SPACE},
+                     {pad_start, SDLK_TAB},
+                     {pad_back, SDLK_ESCAPE},
+                     {pad_dpad_left, dpad_left},
+                     {pad_dpad_right, dpad_right}});
+}
+const PadKeys game_pad_keys = game_keys(SDLK_LEFT, SDLK_RIGHT);
+const PadKeys bomber_pad_keys = game_keys(SDLK_2, SDLK_3);
 
 void handle_event(const SDL_Event& ev) {
     switch (ev.type) {

@@ -86,7 +86,6 @@ void read_hat(ChangeList& list, Uint8 value) {
                                                 {SDL_HAT_DOWN, pad_dpad_down},
                                                 {SDL_HAT_LEFT, pad_dpad_left},
                                                 {SDL_HAT_RIGHT, pad_dpad_right}};
-    list.pad.hat = value;
     for (bool pressing : {false, true})
         for (const auto& [bit, input] : directions)
             if (((value & bit) != 0) == pressing) list.set(input, pressing);
@@ -181,7 +180,7 @@ SDL_Event key_event(SDLKey key, bool pressed) {
 } // namespace
 
 void set_up_pad(int p, SDL_Joystick* joystick, const PadLayout& layout) {
-    pads[p] = Pad{joystick, layout, 0, 0, SDL_HAT_CENTERED, {}};
+    pads[p] = Pad{joystick, layout, 0, 0, {}};
 }
 
 void open_pads() {

@@ -76,7 +76,9 @@ void keep_game_music_playing();
 
 // --- Gamepads -----------------------------------------------------------------------------
 // Pads are opened once at start-up; their joystick events come through my_pollevent like
-// every other event, and each screen turns them into the keys it already knows.
+// every other event, and each screen turns them into the keys it already knows. (For a pad
+// in the game-controller layout sdl12-compat sends no events, only the pad's state: the
+// game's own poll then makes the events from that state's changes.)
 struct PadLayout {
     int stick_x_axis, stick_y_axis; // the stick's axes, -1 for none
     int trigger_axis;               // an analogue fire trigger resting at 0, -1 for none
@@ -112,7 +114,6 @@ struct Pad {
     SDL_Joystick* joystick; // null for a pad a test sets up
     PadLayout layout;
     int stick_x, stick_y; // the stick's last reported position, -32768..32767
-    Uint8 hat;            // the hat's last reported position
     std::array<bool, num_pad_inputs> held;
 };
 constexpr int max_pads = 2; // player one's, and the bomber's in vs. mode
