@@ -45,7 +45,7 @@ phase valgrind make test-valgrind JOBS="$jobs"
 
 for log in suite sanitized valgrind; do
     echo "slowest tests of $log:"
-    sed -nE 's/.*Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/p' "$work/$log.log" |
+    sed -nE 's/.*(Test|MemCheck) +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\3 \2/p' "$work/$log.log" |
         sort -rn | head -n 5 | awk '{ printf "  %7.2f s  %s\n", $1, $2 }'
 done
 echo "compile CPU seconds by folder (g++ build):"
