@@ -58,18 +58,23 @@ keep_splash_shot() {
     echo "game screenshot: $best droplet pixels in the air"
     cp "$work/splash.png" "$SHOTS/game.png"
 }
-hold() { # KEY SECONDS
-    xdotool keydown --window "$window" "$1"
-    sleep "$2"
-    xdotool keyup --window "$window" "$1"
+# hold_until KEY CHECK ARGS...: holds the key down until the check holds, 20 s at most.
+hold_until() {
+    local k=$1 held
+    shift
+    xdotool keydown --window "$window" "$k"
+    until_shown "$@"
+    held=$?
+    xdotool keyup --window "$window" "$k"
+    return $held
 }
-picture_w() { size "$1" | cut -d' ' -f1; }
+picture_w() { local w h; picture_size "$1"; echo "$w"; }
 
 # Entry N of the title menu is drawn highlighted.
 highlighted() {
     local names=(one-player two-players two-player-vs options highscore exit) w h
     title_entry "$1" "$data"
-    read -r w h < <(size "$img/title/${names[$1]}.png")
+    picture_size "$img/title/${names[$1]}.png"
     shows "$img/title/${names[$1]}.png" $(((640 - w) / 2)) $((entry_y - h / 2))
 }
 # The detail choice in the right-hand column of its row, plain or highlighted.
@@ -109,8 +114,7 @@ until_shown on_game || fail "the one-player game did not open"
 note_score
 xdotool mousemove --window "$window" 320 300
 key space
-hold Left 1.5
-until_shown blue_buckets_left_of 200 || fail "Left did not move the buckets"
+hold_until Left blue_buckets_left_of 200 || fail "Left did not move the buckets"
 catch_a_bomb || fail "no bomb was caught"
 [ -n "${SHOTS:-}" ] && keep_splash_shot
 key Tab
@@ -140,14 +144,10 @@ until_shown on_title || fail "Escape did not end the two-player game"
 # A vs. game: player two runs the bomber to either wall with 1 and 4.
 key Down Down Return
 until_shown on_game || fail "the vs. game did not open"
-hold 1 2
-until_shown bomber_at 32 || fail "1 did not run the bomber to the left wall"
-hold 4 3
-until_shown bomber_at 576 || fail "4 did not run the bomber to the right wall"
-hold 2 0.5
-until_shown eval '! bomber_at 576' || fail "2 did not move the bomber left"
-hold 3 2
-until_shown bomber_at 576 || fail "3 did not move the bomber right"
+hold_until 1 bomber_at 32 || fail "1 did not run the bomber to the left wall"
+hold_until 4 bomber_at 576 || fail "4 did not run the bomber to the right wall"
+hold_until 2 eval '! bomber_at 576' || fail "2 did not move the bomber left"
+hold_until 3 bomber_at 576 || fail "3 did not move the bomber right"
 key Escape
 until_shown on_title || fail "Escape did not end the vs. game"
 
