@@ -39,7 +39,7 @@ test: build
 # The deep checks, which CI runs after `make test`.
 check: test
 	$(MAKE) check-deep
-check-deep: test-sanitize test-valgrind
+check-deep: test-sanitize test-valgrind test-deb
 
 # The headless suite once more under valgrind's memcheck: an invalid access, a use of
 # uninitialised memory or a definite leak fails its test and prints valgrind's report.
@@ -96,4 +96,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(DEB_DIR)
