@@ -1,16 +1,22 @@
 # SPDX-License-Identifier: MIT
-# Pyrrhex: `make run` sets up, builds and starts the game; `make test` sets up, builds and
-# runs the whole suite, then again under AddressSanitizer and UndefinedBehaviorSanitizer, then
-# its headless part under valgrind;
-# `make install` installs the game under PREFIX (and DESTDIR, when set).
+# Pyrrhex: `make run` sets up, builds and starts the game; `make test` sets up, builds once
+# and runs the whole suite once (a contributor runs it before pushing); `make check` adds
+# the deep checks: the suite built again with clang++ under AddressSanitizer and
+# UndefinedBehaviorSanitizer, its headless part under valgrind, and the Debian package
+# installed and removed. `make install` installs the game under PREFIX (and DESTDIR).
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
+DEB_DIR ?= build-deb
+# A compiler cache, when one is installed, makes a second build of the same sources cheap.
+CCACHE := $(shell command -v ccache 2>/dev/null)
+LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
-.PHONY: all deps build run install test configure-sanitize test-sanitize test-valgrind fuzz bench format clean
+.PHONY: all deps build run install test check check-deep configure-sanitize test-sanitize \
+        test-valgrind fuzz bench format clean deb test-deb
 
 all: build
 
@@ -18,7 +24,7 @@ deps:
 	sh scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DPYRRHEX_WERROR=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DPYRRHEX_WERROR=ON $(LAUNCHER) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: build
@@ -29,8 +35,11 @@ install: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
-	$(MAKE) test-sanitize
-	$(MAKE) test-valgrind
+
+# The deep checks, which CI runs after `make test`.
+check: test
+	$(MAKE) check-deep
+check-deep: test-sanitize test-valgrind test-deb
 
 # The headless suite once more under valgrind's memcheck: an invalid access, a use of
 # uninitialised memory or a definite leak fails its test and prints valgrind's report.
@@ -43,13 +52,14 @@ test-valgrind: build
 	cd $(BUILD) && rm -f Testing/Temporary/MemoryChecker.*.log && \
 	  ctest -T memcheck --overwrite MemoryCheckCommand=$$(command -v valgrind) \
 	        --overwrite "MemoryCheckCommandOptions=$(VALGRIND_OPTIONS)" \
-	        -E '^(e2e|install|fuzz|format|packaging)\.|^Allocation' -j$(JOBS) || \
+	        -E '^(e2e|install|fuzz|format|packaging|licence)\.|^Allocation' -j$(JOBS) || \
 	  { grep -l 'ERROR SUMMARY: [1-9]' Testing/Temporary/MemoryChecker.*.log | xargs cat; exit 1; }
 
 # The second compiler builds the sanitized suite, so both stay free of warnings.
 configure-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-	      -DPYRRHEX_SANITIZE=ON -DPYRRHEX_WERROR=ON -DPYRRHEX_BENCHMARKS=OFF $(CMAKE_FLAGS)
+	      -DPYRRHEX_SANITIZE=ON -DPYRRHEX_WERROR=ON -DPYRRHEX_BENCHMARKS=OFF $(LAUNCHER) \
+	      $(CMAKE_FLAGS)
 
 test-sanitize: configure-sanitize
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
@@ -66,6 +76,17 @@ fuzz: configure-sanitize
 	tests/fuzz/run_fuzz.sh $(SANITIZE_BUILD)/tests/fuzz/options_fuzz tests/fuzz/corpus \
 	    $(SANITIZE_BUILD)/tests/fuzz/artifacts -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1
 
+# The Debian package, built by dpkg-buildpackage and dh in a staging copy of the tree and
+# checked by lintian: $(DEB_DIR)/pyrrhex_<version>_<arch>.deb.
+deb:
+	sh scripts/install-deps.sh deb
+	scripts/build-deb.sh $(DEB_DIR) $(JOBS)
+
+# The package installed system-wide with apt-get, played from /, and purged (needs root).
+test-deb: deb
+	sh scripts/install-deps.sh
+	tests/deb/deb_test.sh $(DEB_DIR)
+
 bench: build
 	./$(BUILD)/bench/startup_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 	./$(BUILD)/bench/frame_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
@@ -78,4 +99,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(DEB_DIR)

@@ -1,14 +1,26 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Installs the Debian packages that building, running and testing Pyrrhex need, if any
-# are missing. Uses sudo when not run as root.
+# Installs the Debian packages that Pyrrhex needs, if any are missing, by group: with no
+# argument what building, running and testing the game need (`make run`, `make test`);
+# `deb` what building and checking the Debian package needs (`make deb`). Uses sudo when
+# not run as root.
+# Usage: install-deps.sh [deb]
 set -eu
 
-packages="build-essential cmake pkg-config clang clang-format
-libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libpng-dev libsndfile1-dev
-googletest libgtest-dev libbenchmark-dev
-libx11-dev xvfb xauth xdotool imagemagick openmpt123 xmp sox
+build="build-essential cmake pkg-config
+libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libpng-dev libsndfile1-dev"
+test="clang clang-format googletest libgtest-dev libbenchmark-dev
+libx11-dev xvfb xauth xdotool imagemagick openmpt123 xmp sox libsdl2-dev
 desktop-file-utils appstream mandoc valgrind libclang-rt-14-dev time"
+# The package build needs the game's build, not its tests; it needs no fakeroot, as its
+# control file says that no step of it needs root (Rules-Requires-Root: no).
+deb="debhelper dpkg-dev lintian"
+
+case "${1:-}" in
+    "") packages="$build $test" ;;
+    deb) packages="$build $deb" ;;
+    *) echo "usage: install-deps.sh [deb]" >&2; exit 2 ;;
+esac
 
 missing=""
 for p in $packages; do

@@ -18,7 +18,6 @@ int quit = 0; // the program is to end
 
 constexpr int fuse_sound = 2;
 constexpr int fuse_channel = 2;
-constexpr int bucket_step = 24; // pixels per frame an arrow key moves the column
 constexpr Uint32 frame_ms = 45;
 constexpr Uint32 unpadded_ms = 33; // a frame whose work took this long is not padded
 
@@ -107,28 +106,49 @@ void key_released(SDLKey key) {
     }
 }
 
+// A pad: A or the right trigger fires, Start pauses, Back leaves, the d-pad is the arrow
+// keys (the stick has rules of its own). In vs. mode the second pad's d-pad is the bomber's
+// slow keys 2 and 3.
+PadKeys game_keys(SDLKey dpad_left, SDLKey dpad_right) {
+    return pad_keys({{pad_a, SDLK_SPACE},
+                     {pad_trigger, SDLK_SPACE},
+                     {pad_start, SDLK_TAB},
+                     {pad_back, SDLK_ESCAPE},
+                     {pad_dpad_left, dpad_left},
+                     {pad_dpad_right, dpad_right}});
+}
+const PadKeys game_pad_keys = game_keys(SDLK_LEFT, SDLK_RIGHT);
+const PadKeys bomber_pad_keys = game_keys(SDLK_2, SDLK_3);
+
+void handle_event(const SDL_Event& ev) {
+    switch (ev.type) {
+    case SDL_KEYDOWN:
+        key_pressed(ev.key.keysym.sym);
+        break;
+    case SDL_KEYUP:
+        key_released(ev.key.keysym.sym);
+        break;
+    case SDL_MOUSEMOTION:
+        follow_mouse(ev.motion.x);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        fire_pressed = 1;
+        break;
+    case SDL_QUIT:
+        quit = 1;
+        break;
+    default:
+        break;
+    }
+}
+
 void handle_events() {
-    SDL_Event ev;
-    while (my_pollevent(&ev)) {
-        switch (ev.type) {
-        case SDL_KEYDOWN:
-            key_pressed(ev.key.keysym.sym);
-            break;
-        case SDL_KEYUP:
-            key_released(ev.key.keysym.sym);
-            break;
-        case SDL_MOUSEMOTION:
-            follow_mouse(ev.motion.x);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            fire_pressed = 1;
-            break;
-        case SDL_QUIT:
-            quit = 1;
-            break;
-        default:
-            break;
-        }
+    SDL_Event polled;
+    while (my_pollevent(&polled)) {
+        const KeyEvents seen =
+            as_key_events(polled, game_pad_keys, vs_mode ? bomber_pad_keys : game_pad_keys);
+        for (int i = 0; i < seen.count; ++i)
+            handle_event(seen.events[i]);
     }
 }
 
@@ -287,7 +307,9 @@ bool play_frame() {
     handle_events();
     start_wave();
     move_buckets_by_keys();
+    move_buckets_by_stick();
     move_bomber();
+    steer_bomber_by_stick();
     drop_bomb_on_tick();
     count_active_bombs();
     end_wave();

@@ -72,6 +72,7 @@ constexpr int bomb_start_y = 96;
 constexpr int bucket_top = 352;
 constexpr int catch_top = 336;
 constexpr int ground_y = 416;
+constexpr int bucket_step = 24; // pixels per frame an arrow key moves the column
 
 // A rectangle of the playfield.
 inline SDL_Rect box(int left, int top, int w, int h) {
@@ -127,6 +128,18 @@ void pan_by_position(int channel, int left_edge);
 // Blits player p's buckets 0 .. count-1, each rectangle as the blit left it passed to
 // record (addrect in a frame, a push of its own in the explosion).
 void blit_buckets(int p, int count, void (*record)(SDL_Rect));
+
+// --- A pad's stick ----------------------------------------------------------------------
+// The column's speed in pixels per frame (negative to the left) for a stick position: none
+// in the dead zone, then the square of the way beyond it, up to the arrow keys' 24 pixels a
+// frame at full deflection.
+int stick_speed(int stick_x);
+// The frame's stick steps: the column follows player one's pad (in vs. mode; otherwise the
+// first pad whose stick is out of its dead zone) unless an arrow key moves it; in vs. mode the
+// second pad's stick steers the bomber at the speeds of the keys 1 to 4 (past half way
+// fast) unless one of those keys is held.
+void move_buckets_by_stick();
+void steer_bomber_by_stick();
 
 // --- Splash droplets ---------------------------------------------------------------------
 struct Drop {

@@ -13,24 +13,34 @@ constexpr int paused_image = 92;
 
 enum PauseResult { pause_resume = 0, pause_leave_game = 1, pause_quit = 2 };
 
-// Reads every pending event; sets done on the keys and the close that end the pause. A later
-// Escape or close overrides an earlier one's result; Tab or P never changes it. Everything
-// else (other keys, releases, mouse motion and clicks) is swallowed so the game never sees it.
-void take_pause_events(bool& done, int& result) {
-    SDL_Event ev;
-    while (my_pollevent(&ev)) {
-        if (ev.type == SDL_KEYDOWN) {
-            const SDLKey sym = ev.key.keysym.sym;
-            if (sym == SDLK_TAB || sym == SDLK_p) {
-                done = true;
-            } else if (sym == SDLK_ESCAPE) {
-                done = true;
-                result = pause_leave_game;
-            }
-        } else if (ev.type == SDL_QUIT) {
+// A pad: Start resumes, Back leaves the game.
+const PadKeys pause_pad_keys = pad_keys({{pad_start, SDLK_TAB}, {pad_back, SDLK_ESCAPE}});
+
+// Applies one event; sets done on the keys and the close that end the pause. A later Escape
+// or close overrides an earlier one's result; Tab or P never changes it. Everything else
+// (other keys, releases, mouse motion and clicks) is swallowed so the game never sees it.
+void take_pause_event(const SDL_Event& ev, bool& done, int& result) {
+    if (ev.type == SDL_KEYDOWN) {
+        const SDLKey sym = ev.key.keysym.sym;
+        if (sym == SDLK_TAB || sym == SDLK_p) {
             done = true;
-            result = pause_quit;
+        } else if (sym == SDLK_ESCAPE) {
+            done = true;
+            result = pause_leave_game;
         }
+    } else if (ev.type == SDL_QUIT) {
+        done = true;
+        result = pause_quit;
+    }
+}
+
+// Reads every pending event.
+void take_pause_events(bool& done, int& result) {
+    SDL_Event polled;
+    while (my_pollevent(&polled)) {
+        const KeyEvents seen = as_key_events(polled, pause_pad_keys);
+        for (int i = 0; i < seen.count; ++i)
+            take_pause_event(seen.events[i], done, result);
     }
 }
 

@@ -2,6 +2,8 @@
 // The high-score subsystem: spray-paint lettering, the high-score screen and name entry.
 #pragma once
 
+#include "media/media.h"
+
 #include <array>
 
 namespace pyrrhex {
@@ -34,6 +36,10 @@ void spraydot(int x, int y, int image);
 void add_spraydrip(int x, int y, int image);
 // Moves every running drip one row down and paints it.
 void handle_spraydrips();
+
+// The keys of a pad on the high-score screen: B is Escape, every other button a key that
+// hurries the spraying.
+extern const PadKeys highscore_pad_keys;
 
 // The high-score screen: 0 when left by Escape or a click, 1 when the window was closed.
 int highscorescreen();

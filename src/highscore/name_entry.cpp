@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The name entry: the player who took the high score types up to twelve letters, digits and
-// spaces, drawn centred in the bitmap font under the heading, to the name-entry music.
+// spaces, drawn centred in the bitmap font under the heading, to the name-entry music. With a
+// pad the player chooses each character in turn, shown blinking where it will go.
 #include "frame/frame.h"
 #include "highscore/highscore.h"
 #include "media/media.h"
@@ -20,10 +21,21 @@ constexpr int confirm_sound = 1;
 constexpr int accept_sound = 3;
 constexpr int name_channel = 0;
 
+// The characters a pad chooses from, in the order up on the pad walks them.
+constexpr char pad_characters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ";
+constexpr int num_pad_characters = static_cast<int>(sizeof pad_characters) - 1;
+constexpr int blink_cycles = 8; // the chosen character is shown, then hidden, this many cycles
+
 struct NameEntry {
     int length = 0;
     bool done = false;
     bool redraw = true; // the empty band is drawn once at the start
+    // With a pad: the character being chosen, drawn after the name and blinking. A key typed
+    // puts the screen back to the keyboard's look; the pad brings the character back.
+    bool choosing = num_pads > 0;
+    int chosen = 0; // index in pad_characters
+    int blink = 0;  // cycles since the character was last shown or hidden
+    bool shown = true;
 };
 
 enum NameEntryResult { entry_finished = 0, entry_quit = 2, entry_goes_on = -1 };
@@ -74,17 +86,108 @@ int apply_key(NameEntry& st, SDLKey sym) {
     return entry_goes_on;
 }
 
+// The key that types a character the pad chose.
+SDLKey key_of(char c) {
+    if (c >= 'A' && c <= 'Z') return static_cast<SDLKey>(SDLK_a + (c - 'A'));
+    return static_cast<SDLKey>(c); // a digit or the space
+}
+
+void choose_next(NameEntry& st, int step) {
+    if (st.length >= max_name_length) return;
+    st.chosen = (st.chosen + step + num_pad_characters) % num_pad_characters;
+    playsound(select_sound, name_channel);
+}
+
+// Applies a pad input pressed: up and down change the character being chosen, right or A
+// types it, left or B removes the last character, Start finishes like Return.
+void apply_pad_input(NameEntry& st, int input) {
+    switch (input) {
+    case pad_dpad_up:
+    case pad_stick_up:
+        choose_next(st, 1);
+        break;
+    case pad_dpad_down:
+    case pad_stick_down:
+        choose_next(st, -1);
+        break;
+    case pad_dpad_right:
+    case pad_stick_right:
+    case pad_a:
+        if (st.length < max_name_length) {
+            apply_key(st, key_of(pad_characters[st.chosen]));
+            st.chosen = 0;
+        }
+        break;
+    case pad_dpad_left:
+    case pad_stick_left:
+    case pad_b:
+        apply_key(st, SDLK_BACKSPACE);
+        break;
+    case pad_start:
+        apply_key(st, SDLK_RETURN);
+        break;
+    default:
+        return;
+    }
+    st.choosing = true;
+    st.redraw = true;
+}
+
 // Takes every pending event in order; Return only marks the entry done, so the events
 // after it in the same batch still count.
 int take_name_events(NameEntry& st) {
     SDL_Event ev;
     while (my_pollevent(&ev)) {
         if (ev.type == SDL_QUIT) return entry_quit;
+        if (is_pad_event(ev)) {
+            const PadChanges read = read_pad_event(ev);
+            for (int i = 0; i < read.count; ++i)
+                if (read.changes[i].pressed) apply_pad_input(st, read.changes[i].input);
+            continue;
+        }
         if (ev.type != SDL_KEYDOWN) continue;
+        if (st.choosing) {
+            st.choosing = false;
+            st.redraw = true;
+        }
         const int result = apply_key(st, ev.key.keysym.sym);
         if (result != entry_goes_on) return result;
     }
     return entry_goes_on;
+}
+
+// Where the character being chosen goes: the cell after the name.
+SDL_Rect chosen_cell(const NameEntry& st) {
+    SDL_Surface* font = images[font_image];
+    const int cell_w = font->w / font_cells;
+    const int left = (640 - st.length * cell_w) / 2;
+    return SDL_Rect{static_cast<Sint16>(left + st.length * font->w / font_cells), name_band_y,
+                    static_cast<Uint16>(cell_w), static_cast<Uint16>(font->h)};
+}
+
+void draw_chosen(const NameEntry& st) {
+    const int k = font_cell(pad_characters[st.chosen]);
+    if (!st.shown || k < 0) return;
+    SDL_Surface* font = images[font_image];
+    const SDL_Rect cell = chosen_cell(st);
+    SDL_Rect src{static_cast<Sint16>(k * font->w / font_cells), 0, cell.w, cell.h};
+    SDL_Rect dst = cell;
+    my_blit(font, &src, screen, &dst);
+}
+
+bool shows_chosen(const NameEntry& st) {
+    return st.choosing && st.length < max_name_length;
+}
+
+// Every blink_cycles cycles the chosen character is hidden or shown again.
+void blink_chosen(NameEntry& st) {
+    if (!shows_chosen(st) || ++st.blink < blink_cycles) return;
+    st.blink = 0;
+    st.shown = !st.shown;
+    SDL_Rect cell = chosen_cell(st);
+    my_fillrect(screen, &cell, SDL_MapRGB(screen->format, 0, 0, 0));
+    draw_chosen(st);
+    my_updaterect(screen, cell.x, cell.y, cell.w, cell.h);
 }
 
 // Redraws the band under the heading with the name centred on its full length; a space
@@ -105,6 +208,11 @@ void draw_name_band(NameEntry& st) {
         SDL_Rect dst{static_cast<Sint16>(left + i * font->w / font_cells), name_band_y, 0, 0};
         my_blit(font, &src, screen, &dst);
     }
+    if (shows_chosen(st)) {
+        st.shown = true;
+        st.blink = 0;
+        draw_chosen(st);
+    }
     my_updaterect(screen, 0, name_band_y, 640, h);
     st.redraw = false;
 }
@@ -118,6 +226,7 @@ int sign_highscore(int /*player*/) {
         const int result = take_name_events(st);
         if (result != entry_goes_on) return result;
         draw_name_band(st);
+        blink_chosen(st);
         keep_music_playing(highscore_music);
         my_delay(50);
         if (st.done) return entry_finished;

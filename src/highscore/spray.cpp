@@ -56,15 +56,19 @@ void shake_can() {
 // Reads the events that came during a character: 1 for Escape, 2 for a closed window,
 // otherwise 0 (a key or a click hurries the rest of the spraying).
 int read_spray_events() {
-    SDL_Event ev;
-    while (my_pollevent(&ev)) {
-        if (ev.type == SDL_KEYDOWN) {
-            if (ev.key.keysym.sym == SDLK_ESCAPE) return 1;
-            quick_spray = 1;
-        } else if (ev.type == SDL_MOUSEBUTTONDOWN) {
-            quick_spray = 1;
-        } else if (ev.type == SDL_QUIT) {
-            return 2;
+    SDL_Event polled;
+    while (my_pollevent(&polled)) {
+        const KeyEvents seen = as_key_events(polled, highscore_pad_keys);
+        for (int i = 0; i < seen.count; ++i) {
+            const SDL_Event& ev = seen.events[i];
+            if (ev.type == SDL_KEYDOWN) {
+                if (ev.key.keysym.sym == SDLK_ESCAPE) return 1;
+                quick_spray = 1;
+            } else if (ev.type == SDL_MOUSEBUTTONDOWN) {
+                quick_spray = 1;
+            } else if (ev.type == SDL_QUIT) {
+                return 2;
+            }
         }
     }
     return 0;

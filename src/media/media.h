@@ -9,7 +9,9 @@
 #include <SDL_mixer.h>
 
 #include <array>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace pyrrhex {
 
@@ -86,6 +88,91 @@ void keep_music_playing(Mix_Music* music);
 // The same for a game: when sound is on and nothing plays, starts game track rand() % 3; the
 // random number is drawn only then, so a game's sequence of draws stays exact.
 void keep_game_music_playing();
+
+// --- Gamepads -----------------------------------------------------------------------------
+// Pads are opened once at start-up; their joystick events come through my_pollevent like
+// every other event, and each screen turns them into the keys it already knows. (For a pad
+// in the game-controller layout sdl12-compat sends no events, only the pad's state: the
+// game's own poll then makes the events from that state's changes.)
+struct PadLayout {
+    int stick_x_axis, stick_y_axis; // the stick's axes, -1 for none
+    int trigger_axis;               // an analogue fire trigger resting at 0, -1 for none
+    int a, b, back, start;          // button numbers, -1 for none
+    int dpad_up, dpad_down, dpad_left, dpad_right; // a d-pad of buttons; -1: the hat is it
+};
+// SDL 2's game-controller layout, as sdl12-compat hands it out as joystick buttons and axes.
+extern const PadLayout controller_layout;
+// A joystick SDL 2 knows no layout for: axes 0 and 1 the stick, the hat the d-pad, button 0
+// A, button 1 B and also Back, the highest-numbered button Start.
+PadLayout generic_layout(int num_buttons);
+
+// What a pad's buttons, d-pad and stick mean to the screens.
+enum PadInput {
+    pad_a,
+    pad_b,
+    pad_back,
+    pad_start,
+    pad_other_button,
+    pad_trigger,
+    pad_dpad_up,
+    pad_dpad_down,
+    pad_dpad_left,
+    pad_dpad_right,
+    pad_stick_up,
+    pad_stick_down,
+    pad_stick_left,
+    pad_stick_right,
+    num_pad_inputs
+};
+
+struct Pad {
+    SDL_Joystick* joystick; // null for a pad a test sets up
+    PadLayout layout;
+    int stick_x, stick_y; // the stick's last reported position, -32768..32767
+    std::array<bool, num_pad_inputs> held;
+};
+constexpr int max_pads = 2; // player one's, and the bomber's in vs. mode
+extern std::array<Pad, max_pads> pads;
+extern int num_pads;
+
+// The stick's dead zone, and how far it goes before it counts as a direction pressed.
+constexpr int stick_dead_zone = 8000;
+constexpr int stick_press = 16384;
+
+// Finds and opens the pads at start-up: in SDL 2's game-controller layout unless the player
+// chose otherwise; when that shows none, every joystick without it. Nothing stays open (and
+// nothing changes) when no pad is found; a pad that cannot be opened is warned about.
+void open_pads();
+// Puts pad p in its resting state with the given layout, opened or not.
+void set_up_pad(int p, SDL_Joystick* joystick, const PadLayout& layout);
+
+// A joystick event's pad inputs pressed or let go, in order.
+struct PadChange {
+    int pad;
+    int input; // PadInput
+    bool pressed;
+};
+struct PadChanges {
+    int count;
+    std::array<PadChange, 4> changes;
+};
+bool is_pad_event(const SDL_Event& ev);
+// Reads a joystick event of an open pad into that pad's state; returns what it changed.
+PadChanges read_pad_event(const SDL_Event& ev);
+
+// The key a screen gives each pad input; SDLK_UNKNOWN for none.
+using PadKeys = std::array<SDLKey, num_pad_inputs>;
+struct KeyEvents {
+    int count;
+    std::array<SDL_Event, 4> events;
+};
+// The events a screen applies for one polled event: the event itself, or for a pad event
+// the key presses and releases that the table gives its changes (the second table, when
+// given, serves every pad but the first).
+KeyEvents as_key_events(const SDL_Event& ev, const PadKeys& keys);
+KeyEvents as_key_events(const SDL_Event& ev, const PadKeys& first_pad, const PadKeys& other_pads);
+// A table with the given keys and nothing else.
+PadKeys pad_keys(std::initializer_list<std::pair<PadInput, SDLKey>> keys);
 
 // --- Clock and events -------------------------------------------------------------------
 // Every loop reads the clock, sleeps and polls through these, so tests can put a virtual

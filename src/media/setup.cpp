@@ -195,6 +195,7 @@ void setup() {
         for (int m = 0; m < num_game_musics; ++m)
             game_musics[m] = load_music(game_music_names[m]);
     }
+    open_pads();
     std::srand(my_getticks());
     spray_count = 0;
 }

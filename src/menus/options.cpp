@@ -242,6 +242,19 @@ void apply_event(OptionsState& st, const SDL_Event& ev) {
     }
 }
 
+// A pad: up and down on the stick or the d-pad move the highlight, left and right change
+// the highlighted choice, A activates it, B returns to the title.
+const PadKeys options_pad_keys = pad_keys({{pad_dpad_up, SDLK_UP},
+                                           {pad_stick_up, SDLK_UP},
+                                           {pad_dpad_down, SDLK_DOWN},
+                                           {pad_stick_down, SDLK_DOWN},
+                                           {pad_dpad_left, SDLK_LEFT},
+                                           {pad_stick_left, SDLK_LEFT},
+                                           {pad_dpad_right, SDLK_RIGHT},
+                                           {pad_stick_right, SDLK_RIGHT},
+                                           {pad_a, SDLK_RETURN},
+                                           {pad_b, SDLK_ESCAPE}});
+
 // The highlight is taken off the item that has it even when a change and a move came in
 // the same pass, so that only one item is ever drawn highlighted; and every item changed
 // in the pass shows its new value, also when the highlight went on and came back to
@@ -284,8 +297,11 @@ int optionscreen() {
     draw_options_screen();
     do {
         SDL_Event ev;
-        while (my_pollevent(&ev))
-            apply_event(st, ev);
+        while (my_pollevent(&ev)) {
+            const KeyEvents seen = as_key_events(ev, options_pad_keys);
+            for (int i = 0; i < seen.count; ++i)
+                apply_event(st, seen.events[i]);
+        }
         redraw_selection(st);
         keep_music_playing(title_music);
         my_delay(50);

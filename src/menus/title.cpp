@@ -92,6 +92,14 @@ void redraw_highlight(TitleState& st) {
     st.drawn = st.selection;
 }
 
+// A pad: up and down on the stick or the d-pad move the highlight, A activates, B quits.
+const PadKeys title_pad_keys = pad_keys({{pad_dpad_up, SDLK_UP},
+                                         {pad_stick_up, SDLK_UP},
+                                         {pad_dpad_down, SDLK_DOWN},
+                                         {pad_stick_down, SDLK_DOWN},
+                                         {pad_a, SDLK_RETURN},
+                                         {pad_b, SDLK_ESCAPE}});
+
 bool ends_menu(int key) {
     return key == SDLK_RETURN || key == SDLK_SPACE || key == SDLK_ESCAPE;
 }
@@ -103,8 +111,11 @@ int title() {
     draw_title_screen(st);
     do {
         SDL_Event ev;
-        while (my_pollevent(&ev))
-            apply_event(st, ev);
+        while (my_pollevent(&ev)) {
+            const KeyEvents seen = as_key_events(ev, title_pad_keys);
+            for (int i = 0; i < seen.count; ++i)
+                apply_event(st, seen.events[i]);
+        }
         redraw_highlight(st);
         keep_music_playing(title_music);
         my_delay(50);

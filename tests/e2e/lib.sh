@@ -54,6 +54,8 @@ start_game() {
 find_window() {
     window=$(timeout 60 xdotool search --sync --name '^Pyrrhex$' | head -n 1)
     [ -n "$window" ] || fail "no Pyrrhex window"
+    window_size=$(xdotool getwindowgeometry --shell "$window" 2>/dev/null |
+        awk -F= '/^WIDTH/ { w = $2 } /^HEIGHT/ { h = $2 } END { print w, h }')
     xdotool windowfocus --sync "$window" 2>/dev/null
 }
 
@@ -93,11 +95,33 @@ wait_for_end() {
 
 size() { identify -format '%w %h' "$1"; }
 
+# picture_size PICTURE: sets w and h to its size. The game's pictures do not change during
+# a run, so each is asked once; pictures the script makes under $work every time.
+declare -A e2e_sizes=()
+picture_size() {
+    case $1 in "$work"/*) read -r w h < <(size "$1"); return ;; esac
+    [ -n "${e2e_sizes[$1]:-}" ] || e2e_sizes[$1]=$(size "$1")
+    read -r w h <<<"${e2e_sizes[$1]}"
+}
+
 # Takes a screenshot of the window into $work/shot.png at the game's own 640x480, taking
 # one pixel of every scale x scale block when the window is scaled (default scale 1).
 shot() {
     import -window "$window" "$work/raw.png" 2>/dev/null || return 1
-    convert "$work/raw.png" -sample 640x480! "$work/shot.png"
+    if [ "${window_size:-}" = "640 480" ]; then
+        cp "$work/raw.png" "$work/shot.png"
+    else
+        convert "$work/raw.png" -sample 640x480! "$work/shot.png"
+    fi
+}
+
+# laid_over_changes_nothing PICTURE-READ X Y W H: the W x H rectangle of the last shot at
+# (x, y) is left unchanged by the picture laid over it with its white left out (but for the
+# rounding of the 16-bit display). One process: crop, lay over and count what differs.
+laid_over_changes_nothing() {
+    [ "$(convert "$work/shot.png" -crop "${4}x${5}+$2+$3" +repage \
+        \( +clone \( "$1" -transparent white \) -composite \) \
+        -fuzz 4% -metric AE -compare -format '%[distortion]' info: 2>/dev/null)" = 0 ]
 }
 
 # shows PICTURE X Y: the last shot shows the picture with its top-left corner at (x, y),
@@ -105,18 +129,12 @@ shot() {
 # the picture laid over the shot with its white left out must change nothing.
 shows() {
     local w h
-    read -r w h < <(size "$1")
-    convert "$work/shot.png" -crop "${w}x${h}+$2+$3" +repage "$work/crop.png"
-    convert "$work/crop.png" \( "$1" -transparent white \) -composite "$work/laid.png"
-    [ "$(compare -metric AE -fuzz 4% "$work/crop.png" "$work/laid.png" null: 2>&1 |
-        cut -d' ' -f1)" = 0 ]
+    picture_size "$1"
+    laid_over_changes_nothing "$1" "$2" "$3" "$w" "$h"
 }
 
 # shows_part PICTURE X Y W H: the shot shows that rectangle of a full-screen picture.
-shows_part() {
-    convert "$1" -crop "${4}x${5}+$2+$3" +repage "$work/part.png"
-    shows "$work/part.png" "$2" "$3"
-}
+shows_part() { laid_over_changes_nothing "$1[${4}x${5}+$2+$3]" "$2" "$3" "$4" "$5"; }
 
 # until_shown CHECK ARGS...: takes shots until the check holds, for 20 s at most.
 until_shown() {
@@ -134,15 +152,15 @@ until_shown() {
 title_entry() {
     local names=(one-player two-players two-player-vs options highscore exit) sum=0 top e w h
     for e in "${names[@]}"; do
-        read -r w h < <(size "$2/images/title/$e.png")
+        picture_size "$2/images/title/$e.png"
         sum=$((sum + h))
     done
     top=$(((640 - sum) / 2 + 2))
     for ((e = 0; e < $1; e++)); do
-        read -r w h < <(size "$2/images/title/${names[$e]}.png")
+        picture_size "$2/images/title/${names[$e]}.png"
         top=$((top + h))
     done
-    read -r w h < <(size "$2/images/title/${names[$1]}.png")
+    picture_size "$2/images/title/${names[$1]}.png"
     entry_x=320
     entry_y=$((top + h / 2))
 }
@@ -153,13 +171,13 @@ click_at() { xdotool mousemove --window "$window" "$1" "$2" click --window "$win
 # --- Screens: each recogniser checks the last shot, with img the data tree's images/ ----
 centred() { # PICTURE: shown in the middle of the screen
     local w h
-    read -r w h < <(size "$1")
+    picture_size "$1"
     shows "$1" $(((640 - w) / 2)) $(((480 - h) / 2))
 }
 on_title() { shows "$img/title/title.png" 0 0; }
 on_options() { # the heading, centred at the top
     local w h
-    read -r w h < <(size "$img/options/options.png")
+    picture_size "$img/options/options.png"
     shows "$img/options/options.png" $(((640 - w) / 2)) 0
 }
 # A game: a stretch of lawn that nothing covers before the first wave.
@@ -195,18 +213,23 @@ lowest_bomb_x() {
             printf "%d\n", 4 * s / c + 32
         }'
 }
-# Follows the lowest bomb with the mouse until the score changes (a catch), 60 s at most.
-# With no bomb in sight it fires: after a miss the next wave waits for that.
+# Moves the buckets under the lowest bomb of the last shot; with no bomb in sight it fires:
+# after a miss the next wave waits for that.
+follow_bombs() {
+    local bx
+    if bx=$(lowest_bomb_x); then
+        xdotool mousemove --window "$window" "$bx" 300
+    else
+        xdotool key --window "$window" space
+    fi
+}
+# Follows the bombs until the score changes (a catch), 60 s at most.
 catch_a_bomb() {
-    local deadline=$((SECONDS + 60)) bx
+    local deadline=$((SECONDS + 60))
     while [ "$SECONDS" -lt "$deadline" ]; do
         shot || continue
         score_box_changed && return 0
-        if bx=$(lowest_bomb_x); then
-            xdotool mousemove --window "$window" "$bx" 300
-        else
-            xdotool key --window "$window" space
-        fi
+        follow_bombs
     done
     return 1
 }

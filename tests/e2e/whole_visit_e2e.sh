@@ -6,8 +6,10 @@
 # game with the bomber steered by 1 to 4; the options screen with every setting changed; the
 # high-score screen, hurried by a key and left by Escape; the exit by mouse. A second run
 # shows every setting came back from the options file. Screens are checked against the
-# pictures where the layout puts them. With SHOTS=DIR, screenshots of the title, a game,
-# the options screen and the high-score screen are kept there.
+# pictures where the layout puts them. With SHOTS=DIR, screenshots of the title, a game with
+# a splash in the air, the options screen and the high-score screen are kept there; the
+# last from a run of its own, whose record is the visit's signed name with a score a
+# player reaches in the later levels.
 # Given a build directory, the visit is made by the game installed from it into a fresh
 # prefix, which finds its own data; given a binary, by that binary on DATA_ROOT.
 # Usage: whole_visit_e2e.sh BUILD_DIR [--disable-sound]
@@ -37,18 +39,42 @@ mkdir -p "$home"
 printf 'highscore=1\nhighscorer=NOBODY\n' >"$home/.pyrrhex"
 
 keep_shot() { [ -n "${SHOTS:-}" ] && cp "$work/shot.png" "$SHOTS/$1.png"; return 0; }
-hold() { # KEY SECONDS
-    xdotool keydown --window "$window" "$1"
-    sleep "$2"
-    xdotool keyup --window "$window" "$1"
+# The pixels of the droplets' light blue in the field above the buckets (the buckets'
+# water has it too) in the last shot.
+splash_pixels() {
+    convert "$work/shot.png" -crop 576x212+32+140 +repage -fuzz 6% -fill black \
+        +opaque '#5FB8FF' -fill white +opaque black -format '%[fx:round(mean*w*h)]' info:
 }
-picture_w() { size "$1" | cut -d' ' -f1; }
+# Keeps as the game's screenshot the shot with the most droplets in the air while the
+# buckets go on catching, until one shows a splash risen well clear of them (20 s at most).
+keep_splash_shot() {
+    local best=-1 n deadline=$((SECONDS + 20))
+    while [ "$SECONDS" -lt "$deadline" ] && [ "$best" -lt 80 ]; do
+        shot || continue
+        n=$(splash_pixels)
+        [ "$n" -gt "$best" ] && { best=$n; cp "$work/shot.png" "$work/splash.png"; }
+        follow_bombs
+    done
+    echo "game screenshot: $best droplet pixels in the air"
+    cp "$work/splash.png" "$SHOTS/game.png"
+}
+# hold_until KEY CHECK ARGS...: holds the key down until the check holds, 20 s at most.
+hold_until() {
+    local k=$1 held
+    shift
+    xdotool keydown --window "$window" "$k"
+    until_shown "$@"
+    held=$?
+    xdotool keyup --window "$window" "$k"
+    return $held
+}
+picture_w() { local w h; picture_size "$1"; echo "$w"; }
 
 # Entry N of the title menu is drawn highlighted.
 highlighted() {
     local names=(one-player two-players two-player-vs options highscore exit) w h
     title_entry "$1" "$data"
-    read -r w h < <(size "$img/title/${names[$1]}.png")
+    picture_size "$img/title/${names[$1]}.png"
     shows "$img/title/${names[$1]}.png" $(((640 - w) / 2)) $((entry_y - h / 2))
 }
 # The detail choice in the right-hand column of its row, plain or highlighted.
@@ -88,17 +114,16 @@ until_shown on_game || fail "the one-player game did not open"
 note_score
 xdotool mousemove --window "$window" 320 300
 key space
-hold Left 1.5
-until_shown blue_buckets_left_of 200 || fail "Left did not move the buckets"
+hold_until Left blue_buckets_left_of 200 || fail "Left did not move the buckets"
 catch_a_bomb || fail "no bomb was caught"
-keep_shot game
+[ -n "${SHOTS:-}" ] && keep_splash_shot
 key Tab
 until_shown paused || fail "Tab did not pause"
 key Tab
 until_shown eval '! paused' || fail "Tab did not resume"
 key Escape
 until_shown on_name_entry || fail "the record holder was not asked for a name"
-key e 2 e Return
+key r o s a space 4 2 Return
 until_shown on_title || fail "the name entry did not lead back to the title"
 
 # A two-player game, by the mouse, to its first turn change: the buckets stay where they
@@ -119,14 +144,10 @@ until_shown on_title || fail "Escape did not end the two-player game"
 # A vs. game: player two runs the bomber to either wall with 1 and 4.
 key Down Down Return
 until_shown on_game || fail "the vs. game did not open"
-hold 1 2
-until_shown bomber_at 32 || fail "1 did not run the bomber to the left wall"
-hold 4 3
-until_shown bomber_at 576 || fail "4 did not run the bomber to the right wall"
-hold 2 0.5
-until_shown eval '! bomber_at 576' || fail "2 did not move the bomber left"
-hold 3 2
-until_shown bomber_at 576 || fail "3 did not move the bomber right"
+hold_until 1 bomber_at 32 || fail "1 did not run the bomber to the left wall"
+hold_until 4 bomber_at 576 || fail "4 did not run the bomber to the right wall"
+hold_until 2 eval '! bomber_at 576' || fail "2 did not move the bomber left"
+hold_until 3 bomber_at 576 || fail "3 did not move the bomber right"
 key Escape
 until_shown on_title || fail "Escape did not end the vs. game"
 
@@ -150,7 +171,6 @@ key Down Down Down Down Return
 until_shown on_highscore || fail "the high-score screen did not open"
 key a
 until_shown face_risen || fail "the bomber's face did not rise after the texts"
-keep_shot highscore
 key Escape
 until_shown on_title || fail "Escape did not leave the high-score screen"
 
@@ -159,7 +179,7 @@ click_at "$entry_x" "$entry_y"
 wait_for_end 10
 [ "$status" = 0 ] || fail "exit status $status"
 grep -q Error "$work/err.txt" && fail "an error was reported"
-expected=(highscorer=E2E details=zen diff1=hard diff2=hard)
+expected=("highscorer=ROSA 42" details=zen diff1=hard diff2=hard)
 [ -z "$option" ] && expected+=(effects=6 music=6)
 for line in "${expected[@]}"; do
     grep -qx "$line" "$home/.pyrrhex" || fail "the options file lacks $line: $(cat "$home/.pyrrhex")"
@@ -180,4 +200,21 @@ key Escape
 wait_for_end 10
 [ "$status" = 0 ] || fail "second run: exit status $status"
 cmp -s "$home/.pyrrhex" "$work/stored" || fail "second run: the settings changed on their way"
+
+# --- Screenshots only: the high-score screen of a record a player would hold ---------------
+if [ -n "${SHOTS:-}" ]; then
+    sed 's/^highscore=.*/highscore=1240/' "$work/stored" >"$home/.pyrrhex"
+    start_game env HOME="$home" "${data_env[@]}" SDL_AUDIODRIVER=dummy "$game" $option
+    find_window
+    until_shown on_title || fail "screenshots: no title menu"
+    key Down Down Down Down Return
+    until_shown on_highscore || fail "screenshots: no high-score screen"
+    key a
+    until_shown face_risen || fail "screenshots: the bomber's face did not rise"
+    keep_shot highscore
+    key Escape
+    until_shown on_title || fail "screenshots: no way back to the title"
+    key Escape
+    wait_for_end 10
+fi
 echo "a whole visit${option:+ with $option}: ok"

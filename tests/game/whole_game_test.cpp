@@ -99,5 +99,50 @@ TEST_F(WholeGame, TheSameSeedAndScriptReplayTheSameGame) {
     }
 }
 
+// A whole game's record, folded into one number: every rectangle pushed with its virtual
+// time, every wait, the final screen, the scores and the name signed.
+unsigned long long record_digest(test::VirtualPlatform& vp, int mode) {
+    vp.pushed.clear();
+    vp.pushed_at.clear();
+    vp.delays.clear();
+    highscore = 100;
+    std::strcpy(highscorer, "NOBODY");
+    srand(31337);
+    const Uint32 start = vp.now;
+    const test::PlayRecord r = test::play_whole_game(vp, mode, 4);
+    unsigned long long h = 14695981039346656037ull;
+    auto fold = [&h](long long v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= static_cast<unsigned long long>(v >> (8 * i)) & 0xFF;
+            h *= 1099511628211ull;
+        }
+    };
+    for (std::size_t i = 0; i < vp.pushed.size(); ++i) {
+        const SDL_Rect& p = vp.pushed[i];
+        fold(p.x), fold(p.y), fold(p.w), fold(p.h), fold(vp.pushed_at[i] - start);
+    }
+    for (Uint32 d : vp.delays)
+        fold(d);
+    fold(static_cast<long long>(test::screen_checksum()));
+    fold(r.final_score[0]), fold(r.final_score[1]), fold(r.frames);
+    for (const char* c = highscorer; *c; ++c)
+        fold(*c);
+    return h;
+}
+
+// The records of the three modes as the game made them before it knew of pads (this test
+// run on the commit before them): with no pad attached a game is the same, call for call
+// and pixel for pixel, name entry included. A change of the game's rules or drawing moves
+// them on purpose; the failure prints the new ones.
+constexpr unsigned long long records_without_pads[] = {0x6994811647adf26bull, 0xc3205f7e24385a9full,
+                                                       0x929443c999f4a15cull};
+
+TEST_F(WholeGame, WithNoPadAGameIsTheGameThatKnewNoPads) {
+    for (const ModeCase& m : modes) {
+        const unsigned long long digest = record_digest(vp, m.mode);
+        EXPECT_EQ(digest, records_without_pads[m.mode]) << m.name << ": 0x" << std::hex << digest;
+    }
+}
+
 } // namespace
 } // namespace pyrrhex

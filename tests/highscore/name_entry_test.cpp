@@ -304,5 +304,138 @@ TEST_F(NameEntryWithSound, PlaysTheNameEntryMusicAtTheMusicVolume) {
     highscore_music = own;
 }
 
+// --- With a pad ---------------------------------------------------------------------------
+
+using test::joy_axis;
+using test::joy_button;
+using test::joy_hat;
+
+// A pad's presses, one entry cycle (50 ms) apart from time 0: a button pressed and let go,
+// or the stick pushed and let back.
+struct PadPress {
+    SDL_Event press, let_go;
+};
+PadPress tap(int button) {
+    return {joy_button(0, button, true), joy_button(0, button, false)};
+}
+PadPress stick(int axis, int value) {
+    return {joy_axis(0, axis, value), joy_axis(0, axis, 0)};
+}
+const PadPress up = tap(11), down = tap(12), left = tap(13), right = tap(14), a = tap(0),
+               b = tap(1), start = tap(6);
+
+std::vector<PadPress> times(int n, const PadPress& p) {
+    return std::vector<PadPress>(static_cast<std::size_t>(n), p);
+}
+std::vector<PadPress> operator+(std::vector<PadPress> x, const std::vector<PadPress>& y) {
+    x.insert(x.end(), y.begin(), y.end());
+    return x;
+}
+
+// Schedules the presses, and Escape one cycle after the last unless it ended the entry.
+Uint32 script_presses(test::VirtualPlatform& run, const std::vector<PadPress>& presses) {
+    Uint32 t = 0;
+    for (const PadPress& p : presses) {
+        run.at(t, p.press);
+        run.at(t, p.let_go);
+        t += 50;
+    }
+    run.at(t, key_down(SDLK_ESCAPE));
+    return t;
+}
+
+TEST_F(NameEntry, APadChoosesEachCharacterTakesItRemovesItAndFinishes) {
+    struct Case {
+        const char* name;
+        PadLayout layout;
+        std::vector<PadPress> presses;
+        const char* result;
+        bool ends_on_start;
+    };
+    const Case cases[] = {
+        {"A takes the A it starts on", controller_layout, {a}, "A", false},
+        {"up twice, then right", controller_layout, {up, up, right}, "C", false},
+        {"each new character starts at A", controller_layout, {up, a, a}, "BA", false},
+        {"down wraps to the space, then 9",
+         controller_layout,
+         {down, a, down, down, a},
+         " 9",
+         false},
+        {"the digits follow Z", controller_layout, times(26, up) + std::vector<PadPress>{a}, "0",
+         false},
+        {"the space follows 9 and A the space", controller_layout,
+         times(36, up) + std::vector<PadPress>{a, down, up, a}, " A", false},
+        {"left and B remove the last", controller_layout, {a, a, a, left, b, up, a}, "AB", false},
+        {"Start finishes without the character being chosen",
+         controller_layout,
+         {up, a, up, start},
+         "B",
+         true},
+        {"twelve at most", controller_layout, times(14, a), "AAAAAAAAAAAA", false},
+        {"a plain joystick's hat and buttons",
+         generic_layout(6),
+         {{joy_hat(0, SDL_HAT_UP), joy_hat(0, SDL_HAT_CENTERED)}, tap(0), tap(0), tap(1), tap(5)},
+         "B",
+         true},
+        {"the stick",
+         controller_layout,
+         {stick(1, -32768), stick(1, -20000), stick(0, 32767), stick(1, 32767), stick(0, 20000),
+          stick(0, -32768)},
+         "C",
+         false},
+    };
+    for (const Case& c : cases) {
+        test::use_pads(1, c.layout);
+        test::VirtualPlatform run;
+        const Uint32 last = script_presses(run, c.presses);
+        EXPECT_EQ(sign_highscore(0), 0) << c.name;
+        EXPECT_STREQ(highscorer, c.result) << c.name;
+        // Start, like Return, ends the entry after the rest of its cycle, before the Escape.
+        EXPECT_EQ(run.now, last) << c.name;
+        EXPECT_EQ(run.script.empty(), !c.ends_on_start) << c.name;
+    }
+}
+
+TEST_F(NameEntry, ThePadsCharacterBlinksWhereItGoesAndAKeyTakesItAway) {
+    test::use_pads(1);
+    // Cycles at 0, 50, ...: B, A, B typed by 100; from then on the chosen A blinks after
+    // them, shown for eight cycles and hidden for eight.
+    script_presses(vp, {up, a, a, up, a});
+    vp.script.pop_back(); // no Escape: the entry goes on
+    vp.at(2000, key_down(SDLK_x));
+    vp.at(2500, key_down(SDLK_ESCAPE));
+    std::vector<std::pair<int, int>> seen_at_500, seen_at_800, seen_at_1200;
+    vp.on_delay = [&](Uint32) {
+        if (vp.now == 500) seen_at_500 = band_row(210, 300, 360);
+        if (vp.now == 800) seen_at_800 = band_row(210, 300, 360);
+        if (vp.now == 1200) seen_at_1200 = band_row(210, 300, 360);
+    };
+    vp.pushed.clear();
+    sign_highscore(0);
+    EXPECT_STREQ(highscorer, "BABX");
+    // "BAB" from (640 - 30) / 2 = 305: cells at 305, 315, 326; the chosen A at 336.
+    const std::vector<std::pair<int, int>> name{
+        {-1, 300}, {11, 305}, {10, 315}, {-1, 325}, {11, 326}};
+    auto with = [&](std::vector<std::pair<int, int>> row, bool shown) {
+        row.push_back({shown ? 10 : -1, 336});
+        if (shown) row.push_back({-1, 346});
+        return row;
+    };
+    // Drawn at the cycle at 200, whose own blink step counts: hidden at the cycle at 550,
+    // shown again at 950, hidden at 1350, shown at 1750.
+    EXPECT_EQ(seen_at_500, with(name, true)) << "shown";
+    EXPECT_EQ(seen_at_800, with(name, false)) << "hidden";
+    EXPECT_EQ(seen_at_1200, with(name, true)) << "shown again";
+    // The blinks push the chosen cell alone.
+    int blink_pushes = 0;
+    for (const SDL_Rect& r : vp.pushed)
+        if (test::same_rect(r, SDL_Rect{336, 200, 10, 20})) ++blink_pushes;
+    EXPECT_EQ(blink_pushes, 4);
+    // The key typed at 2000 leaves the keyboard's look: "BABX" and nothing after it.
+    EXPECT_EQ(band_row(210, 0, 639),
+              (std::vector<std::pair<int, int>>{
+                  {-1, 0}, {11, 300}, {10, 310}, {-1, 320}, {11, 321}, {33, 331}, {-1, 341}}));
+}
+
 } // namespace
 } // namespace pyrrhex

@@ -169,6 +169,39 @@ SDL_Event quit_event() {
     return ev;
 }
 
+SDL_Event joy_axis(int pad, int axis, int value) {
+    SDL_Event ev{};
+    ev.type = SDL_JOYAXISMOTION;
+    ev.jaxis.which = static_cast<Uint8>(pad);
+    ev.jaxis.axis = static_cast<Uint8>(axis);
+    ev.jaxis.value = static_cast<Sint16>(value);
+    return ev;
+}
+
+SDL_Event joy_hat(int pad, Uint8 value) {
+    SDL_Event ev{};
+    ev.type = SDL_JOYHATMOTION;
+    ev.jhat.which = static_cast<Uint8>(pad);
+    ev.jhat.hat = 0;
+    ev.jhat.value = value;
+    return ev;
+}
+
+SDL_Event joy_button(int pad, int button, bool down) {
+    SDL_Event ev{};
+    ev.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    ev.jbutton.which = static_cast<Uint8>(pad);
+    ev.jbutton.button = static_cast<Uint8>(button);
+    ev.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    return ev;
+}
+
+void use_pads(int count, const PadLayout& layout) {
+    for (int p = 0; p < count; ++p)
+        set_up_pad(p, nullptr, layout);
+    num_pads = count;
+}
+
 VirtualPlatform::VirtualPlatform() {
     active = this;
     platform = {virtual_getticks, virtual_delay, virtual_pollevent, record_push};

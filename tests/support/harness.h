@@ -24,6 +24,12 @@ SDL_Event key_up(SDLKey sym);
 SDL_Event click(int x, int y, int button = SDL_BUTTON_LEFT);
 SDL_Event motion(int x, int y);
 SDL_Event quit_event();
+// A pad's events, as SDL 1.2 reports them for joystick number pad.
+SDL_Event joy_axis(int pad, int axis, int value);
+SDL_Event joy_hat(int pad, Uint8 value);
+SDL_Event joy_button(int pad, int button, bool down);
+// Pads 0 .. count-1 set up with the layout, resting and unopened, as if found at start-up.
+void use_pads(int count, const PadLayout& layout = controller_layout);
 
 // While alive, the platform seam runs on a virtual clock: my_delay advances it at once,
 // my_getticks reads it, and each scripted event reaches my_pollevent once its time has
