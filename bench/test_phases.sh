@@ -3,7 +3,8 @@
 # Where the time of `make test` and `make check` goes: a fresh clone of the repository is
 # set up, built and tested phase by phase on the chosen processors, each phase's real time
 # is printed, then the five slowest tests of each suite run and the compile time (CPU
-# seconds) of each folder of the build.
+# seconds) of each folder of the build. As root it also builds, installs and purges the
+# Debian package, as `make check` does.
 # Usage: bench/test_phases.sh [CPUS] [WORKDIR]   e.g. bench/test_phases.sh 0,1
 set -u
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -42,6 +43,7 @@ phase configure_and_build make build JOBS="$jobs" \
 phase suite make test JOBS="$jobs"
 phase sanitized make test-sanitize JOBS="$jobs"
 phase valgrind make test-valgrind JOBS="$jobs"
+[ "$(id -u)" = 0 ] && phase package make test-deb JOBS="$jobs"
 
 for log in suite sanitized valgrind; do
     echo "slowest tests of $log:"
