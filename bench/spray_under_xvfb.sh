@@ -16,20 +16,9 @@ runs=${2:-3}
 scale=${3:-1}
 timing=$build/bench/spray_timing
 [ -x "$timing" ] || { echo "no $timing: build the benchmarks first"; exit 1; }
-work=$(mktemp -d /tmp/pyrrhex-spray-XXXXXX)
-xvfb_pid=""
-cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -n 1 "$work/display")
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/../tests/e2e/lib.sh"
+e2e_setup
+start_xvfb 1600x1200
 export SDL_AUDIODRIVER=dummy HOME=$work SDL12COMPAT_WINDOW_SCALING=$scale
 
 # The X server's own CPU time in milliseconds: what the pushes cost it, out of our sight.

@@ -143,13 +143,7 @@ void handle_event(const SDL_Event& ev) {
 }
 
 void handle_events() {
-    SDL_Event polled;
-    while (my_pollevent(&polled)) {
-        const KeyEvents seen =
-            as_key_events(polled, game_pad_keys, vs_mode ? bomber_pad_keys : game_pad_keys);
-        for (int i = 0; i < seen.count; ++i)
-            handle_event(seen.events[i]);
-    }
+    take_events(game_pad_keys, vs_mode ? bomber_pad_keys : game_pad_keys, handle_event);
 }
 
 void move_buckets_by_keys() {

@@ -36,12 +36,7 @@ void take_pause_event(const SDL_Event& ev, bool& done, int& result) {
 
 // Reads every pending event.
 void take_pause_events(bool& done, int& result) {
-    SDL_Event polled;
-    while (my_pollevent(&polled)) {
-        const KeyEvents seen = as_key_events(polled, pause_pad_keys);
-        for (int i = 0; i < seen.count; ++i)
-            take_pause_event(seen.events[i], done, result);
-    }
+    take_events(pause_pad_keys, [&](const SDL_Event& ev) { take_pause_event(ev, done, result); });
 }
 
 } // namespace

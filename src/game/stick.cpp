@@ -18,10 +18,6 @@ constexpr int bomber_slow = 16; // the keys 2 and 3
 constexpr int bomber_fast = 32; // the keys 1 and 4
 constexpr int bomber_rightmost = field_right - 32;
 
-int clamped(int value, int low, int high) {
-    return value < low ? low : value > high ? high : value;
-}
-
 } // namespace
 
 int stick_speed(int stick_x) {
@@ -41,7 +37,7 @@ void move_buckets_by_stick() {
     for (int p = 0; p < num_pads && speed == 0; ++p)
         if (!(vs_mode && p == 1)) speed = stick_speed(pads[p].stick_x);
     if (speed == 0) return;
-    x[player] = clamped(x[player] + speed, field_left, field_right - 32 * width[player]);
+    x[player] = std::clamp(x[player] + speed, field_left, field_right - 32 * width[player]);
 }
 
 void steer_bomber_by_stick() {
@@ -52,7 +48,7 @@ void steer_bomber_by_stick() {
     const int away = std::abs(stick_x);
     if (away < stick_dead_zone) return;
     const int speed = away < stick_press ? bomber_slow : bomber_fast;
-    bomber_x = clamped(bomber_x + (stick_x < 0 ? -speed : speed), field_left, bomber_rightmost);
+    bomber_x = std::clamp(bomber_x + (stick_x < 0 ? -speed : speed), field_left, bomber_rightmost);
 }
 
 } // namespace pyrrhex

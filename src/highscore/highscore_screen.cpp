@@ -44,17 +44,12 @@ void draw_face_frame(int face, int s) {
 // 1 for Escape or a click, 2 for a closed window, otherwise the result unchanged. A closed
 // window is never undone by a key or click that came after it in the same frame.
 int read_leaving_events(int result) {
-    SDL_Event polled;
-    while (my_pollevent(&polled)) {
-        const KeyEvents seen = as_key_events(polled, highscore_pad_keys);
-        for (int i = 0; i < seen.count; ++i) {
-            const SDL_Event& ev = seen.events[i];
-            const bool leave = (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_ESCAPE) ||
-                               ev.type == SDL_MOUSEBUTTONDOWN;
-            if (leave && result != 2) result = 1;
-            if (ev.type == SDL_QUIT) result = 2;
-        }
-    }
+    take_events(highscore_pad_keys, [&result](const SDL_Event& ev) {
+        const bool leave = (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_ESCAPE) ||
+                           ev.type == SDL_MOUSEBUTTONDOWN;
+        if (leave && result != 2) result = 1;
+        if (ev.type == SDL_QUIT) result = 2;
+    });
     return result;
 }
 

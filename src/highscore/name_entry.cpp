@@ -156,23 +156,32 @@ int take_name_events(NameEntry& st) {
     return entry_goes_on;
 }
 
-// Where the character being chosen goes: the cell after the name.
-SDL_Rect chosen_cell(const NameEntry& st) {
+// Where character i of a name n characters long stands: the name is centred on its full
+// length, and a space takes a cell of room like any other character.
+SDL_Rect name_cell(int i, int n) {
     SDL_Surface* font = images[font_image];
     const int cell_w = font->w / font_cells;
-    const int left = (640 - st.length * cell_w) / 2;
-    return SDL_Rect{static_cast<Sint16>(left + st.length * font->w / font_cells), name_band_y,
+    const int left = (640 - n * cell_w) / 2;
+    return SDL_Rect{static_cast<Sint16>(left + i * font->w / font_cells), name_band_y,
                     static_cast<Uint16>(cell_w), static_cast<Uint16>(font->h)};
 }
 
-void draw_chosen(const NameEntry& st) {
-    const int k = font_cell(pad_characters[st.chosen]);
-    if (!st.shown || k < 0) return;
+// Draws a character of the bitmap font in its cell; a space draws nothing.
+void draw_character(char c, SDL_Rect cell) {
+    const int k = font_cell(c);
+    if (k < 0) return;
     SDL_Surface* font = images[font_image];
-    const SDL_Rect cell = chosen_cell(st);
     SDL_Rect src{static_cast<Sint16>(k * font->w / font_cells), 0, cell.w, cell.h};
-    SDL_Rect dst = cell;
-    my_blit(font, &src, screen, &dst);
+    my_blit(font, &src, screen, &cell);
+}
+
+// Where the character being chosen goes: the cell after the name.
+SDL_Rect chosen_cell(const NameEntry& st) {
+    return name_cell(st.length, st.length);
+}
+
+void draw_chosen(const NameEntry& st) {
+    if (st.shown) draw_character(pad_characters[st.chosen], chosen_cell(st));
 }
 
 bool shows_chosen(const NameEntry& st) {
@@ -190,24 +199,14 @@ void blink_chosen(NameEntry& st) {
     my_updaterect(screen, cell.x, cell.y, cell.w, cell.h);
 }
 
-// Redraws the band under the heading with the name centred on its full length; a space
-// takes a cell of room like any other character.
+// Redraws the band under the heading with the name centred on its full length.
 void draw_name_band(NameEntry& st) {
     if (!st.redraw) return;
-    SDL_Surface* font = images[font_image];
-    const int cell_w = font->w / font_cells;
-    const int h = font->h;
+    const int h = images[font_image]->h;
     SDL_Rect band{0, name_band_y, 640, static_cast<Uint16>(h)};
     my_fillrect(screen, &band, SDL_MapRGB(screen->format, 0, 0, 0));
-    const int left = (640 - st.length * cell_w) / 2;
-    for (int i = 0; i < st.length; ++i) {
-        const int k = font_cell(highscorer[i]);
-        if (k < 0) continue;
-        SDL_Rect src{static_cast<Sint16>(k * font->w / font_cells), 0, static_cast<Uint16>(cell_w),
-                     static_cast<Uint16>(h)};
-        SDL_Rect dst{static_cast<Sint16>(left + i * font->w / font_cells), name_band_y, 0, 0};
-        my_blit(font, &src, screen, &dst);
-    }
+    for (int i = 0; i < st.length; ++i)
+        draw_character(highscorer[i], name_cell(i, st.length));
     if (shows_chosen(st)) {
         st.shown = true;
         st.blink = 0;

@@ -198,16 +198,15 @@ void open_pads() {
         layout = false;
         if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) < 0) return;
     }
-    const int found = SDL_NumJoysticks() < max_pads ? SDL_NumJoysticks() : max_pads;
+    const int found = std::min(SDL_NumJoysticks(), max_pads);
     int opened = 0;
     for (int i = 0; i < found; ++i) {
         SDL_Joystick* joystick = SDL_JoystickOpen(i);
         if (!joystick) {
             const char* name = SDL_JoystickName(i);
-            std::fprintf(stderr,
-                         "\nWarning: I could not open the gamepad %s.\nThe Simple DirectMedia "
-                         "error that occured was:\n%s\n\n",
-                         name ? name : "", SDL_GetError());
+            char what[160];
+            std::snprintf(what, sizeof what, "I could not open the gamepad %s.", name ? name : "");
+            warning(what);
             set_up_pad(i, nullptr, no_layout);
             continue;
         }

@@ -38,6 +38,8 @@ std::string asset_path(const char* relative);
 void setup();
 // Sets the window icon from images/icon.png.
 void seticon();
+// Reports a failure that switches a feature off: the game goes on.
+void warning(const char* what);
 
 // --- How SDL presents the window ----------------------------------------------------------
 // Whether a window gets SDL 2's software renderer without framebuffer acceleration, the
@@ -199,5 +201,20 @@ extern WaitClock wait_clock; // SDL_GetTicks, SDL_Delay
 Uint32 my_getticks();
 void my_delay(Uint32 ms);
 int my_pollevent(SDL_Event* event);
+
+// Takes every pending event in order and hands each to apply: a pad's as the key presses and
+// releases the screen's table gives it (the second table serves every pad but the first).
+template <typename Apply>
+void take_events(const PadKeys& first_pad, const PadKeys& other_pads, Apply apply) {
+    SDL_Event polled;
+    while (my_pollevent(&polled)) {
+        const KeyEvents seen = as_key_events(polled, first_pad, other_pads);
+        for (int i = 0; i < seen.count; ++i)
+            apply(seen.events[i]);
+    }
+}
+template <typename Apply> void take_events(const PadKeys& keys, Apply apply) {
+    take_events(keys, keys, apply);
+}
 
 } // namespace pyrrhex

@@ -49,10 +49,6 @@ const char* const sdl_error_line = "The Simple DirectMedia error that occured wa
     end_now();
 }
 
-void warning(const char* what) {
-    std::fprintf(stderr, "\nWarning: %s\n%s%s\n\n", what, sdl_error_line, SDL_GetError());
-}
-
 void loading_bar_step(int k) {
     SDL_Rect r = loading_bar_step_rect(k, images[0]->h, images[1]->w, images[1]->h);
     my_blit(images[1], nullptr, screen, &r);
@@ -79,6 +75,10 @@ Mix_Music* load_music(const char* name) {
 }
 
 } // namespace
+
+void warning(const char* what) {
+    std::fprintf(stderr, "\nWarning: %s\n%s%s\n\n", what, sdl_error_line, SDL_GetError());
+}
 
 SDL_Rect loading_bar_step_rect(int k, int h0, int w1, int h1) {
     SDL_Rect r;

@@ -296,12 +296,7 @@ int optionscreen() {
     OptionsState st;
     draw_options_screen();
     do {
-        SDL_Event ev;
-        while (my_pollevent(&ev)) {
-            const KeyEvents seen = as_key_events(ev, options_pad_keys);
-            for (int i = 0; i < seen.count; ++i)
-                apply_event(st, seen.events[i]);
-        }
+        take_events(options_pad_keys, [&st](const SDL_Event& ev) { apply_event(st, ev); });
         redraw_selection(st);
         keep_music_playing(title_music);
         my_delay(50);

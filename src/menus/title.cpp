@@ -110,12 +110,7 @@ int title() {
     TitleState st;
     draw_title_screen(st);
     do {
-        SDL_Event ev;
-        while (my_pollevent(&ev)) {
-            const KeyEvents seen = as_key_events(ev, title_pad_keys);
-            for (int i = 0; i < seen.count; ++i)
-                apply_event(st, seen.events[i]);
-        }
+        take_events(title_pad_keys, [&st](const SDL_Event& ev) { apply_event(st, ev); });
         redraw_highlight(st);
         keep_music_playing(title_music);
         my_delay(50);
