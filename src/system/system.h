@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// The operating system: the few calls that differ between systems, behind one header. Each
+// system has one source file of its own (system_posix.cpp, ...), and the build compiles the
+// one for its target. Nothing above this header calls the operating system directly.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace pyrrhex {
+
+// The directory that holds the running executable, ending in a separator; empty when the
+// system cannot tell.
+std::string executable_dir();
+
+// Whether path names a place without reference to the current directory.
+bool is_absolute_path(const std::string& path);
+
+// The canonical form of an existing path (every link resolved, no "." or ".."); empty when
+// nothing exists there.
+std::string canonical_path(const std::string& path);
+
+// The directory the options file lives in, ending in a separator: the user's home.
+std::string settings_dir();
+
+// fopen with a path in UTF-8.
+FILE* open_file(const std::string& path, const char* mode);
+
+// Replaces the file at path with contents, atomically and durably: either the whole new
+// file is on disk afterwards or the old one is untouched. A symbolic link is written
+// through to the file it names, and that file keeps its permissions. Returns 0, or the
+// errno value of what failed.
+int replace_file(const std::string& path, const std::string& contents);
+
+// Sets an environment variable for this process and what it starts; a null value unsets it.
+void set_environment(const char* name, const char* value);
+
+// Tells the player about an error that ends the game: on stderr always, and where a
+// program started from the desktop has no terminal, in a message box as well.
+void show_fatal_message(const std::string& text);
+
+} // namespace pyrrhex
