@@ -11,12 +11,13 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DEB_DIR ?= build-deb
+WEB_BUILD ?= build-web
 # A compiler cache, when one is installed, makes a second build of the same sources cheap.
 CCACHE := $(shell command -v ccache 2>/dev/null)
 LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
 .PHONY: all deps build run install test check check-deep configure-sanitize test-sanitize \
-        test-valgrind fuzz bench format clean deb test-deb
+        test-valgrind fuzz bench format clean deb test-deb web test-web bench-web
 
 all: build
 
@@ -39,7 +40,7 @@ test: build
 # The deep checks, which CI runs after `make test`.
 check: test
 	$(MAKE) check-deep
-check-deep: test-sanitize test-valgrind test-deb
+check-deep: test-sanitize test-valgrind test-deb test-web
 
 # The headless suite once more under valgrind's memcheck: an invalid access, a use of
 # uninitialised memory or a definite leak fails its test and prints valgrind's report.
@@ -87,6 +88,18 @@ test-deb: deb
 	sh scripts/install-deps.sh
 	tests/deb/deb_test.sh $(DEB_DIR)
 
+# The site, in $(WEB_BUILD)/site/: the same sources compiled by emscripten, with the data tree
+# of the native build's generator. emcc's own scripts need Debian's node modules also where
+# node itself comes from elsewhere.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web: deps
+	sh scripts/install-deps.sh web
+	cmake -S . -B $(BUILD) -DPYRRHEX_WERROR=ON $(LAUNCHER) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) --target assets -j$(JOBS)
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DPYRRHEX_WERROR=ON \
+	    -DPYRRHEX_WEB_DATA=$(abspath $(BUILD))/data $(LAUNCHER)
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
+
 bench: build
 	./$(BUILD)/bench/startup_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 	./$(BUILD)/bench/frame_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
@@ -99,4 +112,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(DEB_DIR)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(DEB_DIR) $(WEB_BUILD)

@@ -2,9 +2,11 @@
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages that Pyrrhex needs, if any are missing, by group: with no
 # argument what building, running and testing the game need (`make run`, `make test`);
-# `deb` what building and checking the Debian package needs (`make deb`). Uses sudo when
-# not run as root.
-# Usage: install-deps.sh [deb]
+# `deb` what building and checking the Debian package needs (`make deb`); `web` what
+# building, testing and measuring the site needs (`make web`, `make test-web`): emscripten,
+# chromium and node from Debian, and the test's node packages from npm, installed under
+# tests/web/ of the site's build tree. Uses sudo when not run as root.
+# Usage: install-deps.sh [deb|web]
 set -eu
 
 build="build-essential cmake pkg-config
@@ -15,11 +17,13 @@ desktop-file-utils appstream mandoc valgrind libclang-rt-14-dev time"
 # The package build needs the game's build, not its tests; it needs no fakeroot, as its
 # control file says that no step of it needs root (Rules-Requires-Root: no).
 deb="debhelper dpkg-dev lintian"
+web="emscripten chromium nodejs"
 
 case "${1:-}" in
     "") packages="$build $test" ;;
     deb) packages="$build $deb" ;;
-    *) echo "usage: install-deps.sh [deb]" >&2; exit 2 ;;
+    web) packages="$build $web" ;;
+    *) echo "usage: install-deps.sh [deb|web]" >&2; exit 2 ;;
 esac
 
 missing=""
@@ -28,6 +32,9 @@ for p in $packages; do
         missing="$missing $p"
     fi
 done
+# A node of another origin (brought with its own npm) is kept; Debian's npm only where no
+# npm is there at all.
+if [ "${1:-}" = web ] && ! command -v npm >/dev/null 2>&1; then missing="$missing npm"; fi
 [ -z "$missing" ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi

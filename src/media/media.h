@@ -38,6 +38,18 @@ std::string asset_path(const char* relative);
 void setup();
 // Sets the window icon from images/icon.png.
 void seticon();
+
+// --- What differs between the SDL 1.2s the game runs on -----------------------------------
+// One source file per SDL (platform_sdl12.cpp for SDL 1.2 and sdl12-compat,
+// platform_emscripten.cpp for emscripten's own), chosen by the build.
+// A copy of picture in the display's format; null when it cannot be made.
+SDL_Surface* display_copy(SDL_Surface* picture);
+// Makes pure white (255, 255, 255) transparent in a display-format picture; -1 on failure.
+int make_white_transparent(SDL_Surface* picture);
+// Gives the window the icon (every pixel of it opaque), where the system shows one.
+void set_window_icon(SDL_Surface* icon);
+// A WAV sound read whole into a chunk; null when that fails.
+Mix_Chunk* load_sound(const std::string& path);
 // Reports a failure that switches a feature off: the game goes on.
 void warning(const char* what);
 

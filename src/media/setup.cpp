@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 namespace pyrrhex {
 
@@ -59,10 +58,9 @@ void load_image(int n) {
     const std::string path = asset_path(image_names[n]);
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) fatal_file("I couldn't load a graphics file:", path);
-    images[n] = SDL_DisplayFormat(loaded);
+    images[n] = display_copy(loaded);
     if (!images[n]) fatal_file("I couldn't convert a file to the display format:", path);
-    if (SDL_SetColorKey(images[n], SDL_SRCCOLORKEY | SDL_RLEACCEL,
-                        SDL_MapRGB(images[n]->format, 255, 255, 255)) == -1)
+    if (make_white_transparent(images[n]) == -1)
         fatal_file("I could not set the color key for the file:", path);
     SDL_FreeSurface(loaded);
 }
@@ -120,7 +118,7 @@ SDL_Surface* make_plain_background() {
     };
     for (Fill f : fills)
         my_fillrect(plain, &f.rect, SDL_MapRGB(plain->format, f.r, f.g, f.b));
-    SDL_Surface* converted = SDL_DisplayFormat(plain);
+    SDL_Surface* converted = display_copy(plain);
     SDL_FreeSurface(plain);
     return converted;
 }
@@ -133,9 +131,7 @@ void seticon() {
                      sdl_error_line, SDL_GetError());
         end_now();
     }
-    // Every pixel of the icon is opaque.
-    std::vector<Uint8> mask(static_cast<std::size_t>((icon->w + 7) / 8) * icon->h, 0xFF);
-    SDL_WM_SetIcon(icon, mask.data());
+    set_window_icon(icon);
     SDL_FreeSurface(icon);
 }
 
@@ -186,7 +182,7 @@ void setup() {
     if (use_sound == 1) {
         for (int s = 0; s < num_sounds; ++s) {
             const std::string path = asset_path(sound_names[s]);
-            sounds[s] = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+            sounds[s] = load_sound(path);
             if (!sounds[s]) fatal_file("I could not load the sound file:", path);
             loading_bar_step(num_images + s);
         }
