@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Media start-up: SDL, the mixer, the window and its icon, every asset behind the loading
 // bar, the plain background and the title menu's box.
-#include "frame/frame.h"
 #include "highscore/highscore.h"
 #include "media/media.h"
 #include "menus/menus.h"
+#include "settings/settings.h"
 
 #include <SDL_image.h>
 

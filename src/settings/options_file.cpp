@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The options file: the high score, its holder and the settings, kept in $HOME/.pyrrhex.
-#include "frame/frame.h"
+#include "settings/settings.h"
 
 #include <cerrno>
 #include <climits>
