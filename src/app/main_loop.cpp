@@ -9,9 +9,6 @@
 
 namespace pyrrhex {
 
-int use_sound = 1;
-int use_fullscreen = 0;
-
 namespace {
 
 // A game starts with its own track: the title music stops first.

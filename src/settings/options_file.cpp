@@ -1,24 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The options file: the high score, its holder and the settings, kept in $HOME/.pyrrhex.
 #include "settings/settings.h"
+#include "system/system.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace pyrrhex {
-
-int highscore = 500;
-char highscorer[13] = "KORVIN DELMA";
-int zen = 0;
-int width[2] = {2, 2};
-int effects_volume = 7;
-int music_volume = 5;
 
 namespace {
 
@@ -84,54 +75,45 @@ void apply_line(const std::string& line) {
     }
 }
 
-bool print_options(FILE* f) {
-    bool ok = true;
-    auto put = [&](int printed) { ok = ok && printed >= 0; };
-    put(std::fprintf(f, "# Pyrrhex options file\n\n"));
-    put(std::fprintf(f, "# Highscore:\n\n"));
-    put(std::fprintf(f, "highscore=%d\n\n", highscore));
-    put(std::fprintf(f, "highscorer=%s\n\n\n", highscorer));
-    put(std::fprintf(f, "# Set \"details\" to \"zen\" for plain background,\n"
-                        "# or \"normal\" for photorealistic background.\n\n"
-                        "# (Default: normal)\n\n"));
-    put(std::fprintf(f, zen == 1 ? "details=zen\n\n\n" : "details=normal\n\n\n"));
-    put(std::fprintf(f, "# Set \"diff#\" to \"hard\" for thin buckets, or\n"
-                        "# \"normal\" for wide buckets.\n"
-                        "# Where \"#\" is \"1\" or \"2\", for player one or two.\n\n"
-                        "# (Default: normal)\n\n"));
+// The whole file as it is written.
+std::string options_text() {
+    const auto number = [](int n) { return std::to_string(n); };
+    std::string t;
+    t += "# Pyrrhex options file\n\n";
+    t += "# Highscore:\n\n";
+    t += "highscore=" + number(highscore) + "\n\n";
+    t += "highscorer=" + std::string(highscorer) + "\n\n\n";
+    t += "# Set \"details\" to \"zen\" for plain background,\n"
+         "# or \"normal\" for photorealistic background.\n\n"
+         "# (Default: normal)\n\n";
+    t += zen == 1 ? "details=zen\n\n\n" : "details=normal\n\n\n";
+    t += "# Set \"diff#\" to \"hard\" for thin buckets, or\n"
+         "# \"normal\" for wide buckets.\n"
+         "# Where \"#\" is \"1\" or \"2\", for player one or two.\n\n"
+         "# (Default: normal)\n\n";
     for (int p = 0; p < 2; ++p)
-        put(std::fprintf(f, "diff%d=%s", p + 1, width[p] == 1 ? "hard\n" : "normal\n"));
-    put(std::fprintf(f, "\n"));
-    put(std::fprintf(f, "# Set \"effects\" and \"music\" to a value between 0 and 8.\n"
-                        "# Where \"0\" is silent and \"8\" is maximum volume (loud).\n"
-                        "# Where \"effects\" sets sound effects volume, and\n"
-                        "# where \"music\" sets music volume.\n\n"
-                        "# (Default: 7 and 5, respectively)\n\n"));
-    put(std::fprintf(f, "effects=%d\n", effects_volume));
-    put(std::fprintf(f, "music=%d\n\n", music_volume));
-    put(std::fprintf(f, "# (File automatically created.)\n"));
-    return ok;
+        t += "diff" + number(p + 1) + (width[p] == 1 ? "=hard\n" : "=normal\n");
+    t += "\n";
+    t += "# Set \"effects\" and \"music\" to a value between 0 and 8.\n"
+         "# Where \"0\" is silent and \"8\" is maximum volume (loud).\n"
+         "# Where \"effects\" sets sound effects volume, and\n"
+         "# where \"music\" sets music volume.\n\n"
+         "# (Default: 7 and 5, respectively)\n\n";
+    t += "effects=" + number(effects_volume) + "\n";
+    t += "music=" + number(music_volume) + "\n\n";
+    t += "# (File automatically created.)\n";
+    return t;
 }
 
 } // namespace
 
-void set_default_options() {
-    highscore = 500;
-    std::strcpy(highscorer, "KORVIN DELMA");
-    zen = 0;
-    width[0] = width[1] = 2;
-    effects_volume = 7;
-    music_volume = 5;
-}
-
 std::string option_file_path() {
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : ".") + "/.pyrrhex";
+    return settings_dir() + ".pyrrhex";
 }
 
 FILE* open_option_file(const char* mode) {
     const std::string path = option_file_path();
-    FILE* f = std::fopen(path.c_str(), mode);
+    FILE* f = open_file(path, mode);
     if (!f) warn_open(mode, path, errno);
     return f;
 }
@@ -149,88 +131,12 @@ void read_options() {
     std::fclose(f);
 }
 
-namespace {
-
-// Where the settings are written: through a symbolic link to the file it names, so that
-// a link kept by a dotfile manager stays a link.
-std::string write_target(const std::string& path) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char* real = realpath(path.c_str(), nullptr);
-    if (!real) return path; // a dangling link: written through, as fopen would
-    std::string target = real;
-    std::free(real);
-    return target;
-}
-
-// The permissions of the file that is replaced, or those a plain fopen would give a new
-// one, so that a file the player keeps private stays private.
-mode_t kept_mode(const std::string& target) {
-    struct stat st;
-    if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-// Prints every setting to f, makes it reach the disk and closes f. On failure error holds
-// the reason.
-bool finish_file(FILE* f, int& error) {
-    bool ok = print_options(f) && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-    error = errno;
-    if (std::fclose(f) != 0) {
-        if (ok) error = errno;
-        ok = false;
-    }
-    return ok;
-}
-
-// Rewrites the file in place: for a directory that has no room for a new file beside
-// the old one.
-void write_in_place(const std::string& path, const std::string& target) {
-    FILE* f = std::fopen(target.c_str(), "w");
-    int error = errno;
-    if (!f || !finish_file(f, error)) warn_open("w", path, error);
-}
-
-} // namespace
-
 void write_options() {
-    // The new file is written beside the old one and renamed over it only once every
-    // byte is on disk, so a full disk or a failed write keeps the stored high score.
+    // The new file replaces the old one only once every byte is on disk, so a full disk
+    // or a failed write keeps the stored high score.
     const std::string path = option_file_path();
-    const std::string target = write_target(path);
-    // Only a file that could be rewritten in place is replaced: one the player made
-    // read-only, or one that is no file at all, keeps what it holds.
-    const int old_file = open(target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
-    if (old_file >= 0) {
-        close(old_file);
-    } else if (errno != ENOENT) {
-        warn_open("w", path, errno);
-        return;
-    }
-    std::string temp = target + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        if (errno == EACCES || errno == EPERM)
-            write_in_place(path, target);
-        else
-            warn_open("w", path, errno);
-        return;
-    }
-    fchmod(fd, kept_mode(target));
-    FILE* f = fdopen(fd, "w");
-    int error = errno;
-    bool ok = f != nullptr && finish_file(f, error);
-    if (!f) close(fd);
-    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
-        error = errno;
-        ok = false;
-    }
-    if (!ok) {
-        unlink(temp.c_str());
-        warn_open("w", path, error);
-    }
+    const int error = replace_file(path, options_text());
+    if (error != 0) warn_open("w", path, error);
 }
 
 } // namespace pyrrhex
