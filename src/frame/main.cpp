@@ -1,7 +1,0 @@
-// SPDX-License-Identifier: MIT
-// pyrrhex: the game's entry point.
-#include "frame/frame.h"
-
-int main(int argc, char** argv) {
-    return pyrrhex::pyrrhex_main(argc, argv);
-}
