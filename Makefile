@@ -17,7 +17,7 @@ CCACHE := $(shell command -v ccache 2>/dev/null)
 LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
 .PHONY: all deps build run install test check check-deep configure-sanitize test-sanitize \
-        test-valgrind fuzz bench format clean deb test-deb web test-web bench-web
+        test-valgrind fuzz bench format clean deb test-deb web web-node test-web bench-web
 
 all: build
 
@@ -99,6 +99,17 @@ web: deps
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DPYRRHEX_WERROR=ON \
 	    -DPYRRHEX_WEB_DATA=$(abspath $(BUILD))/data $(LAUNCHER)
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
+
+# The site end to end in headless chromium (tests/web/), with the test's node packages
+# installed from the committed lock under $(WEB_BUILD)/node.
+WEB_NODE = $(WEB_BUILD)/node
+web-node: tests/web/package.json tests/web/package-lock.json
+	mkdir -p $(WEB_NODE)
+	cp tests/web/package.json tests/web/package-lock.json $(WEB_NODE)/
+	cd $(WEB_NODE) && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+
+test-web: web web-node
+	tests/web/web_test.sh $(WEB_BUILD)/site $(BUILD) $(WEB_NODE)
 
 bench: build
 	./$(BUILD)/bench/startup_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true

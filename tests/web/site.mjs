@@ -86,8 +86,9 @@ export async function canvas_shot(page, file) {
 // How many pixels of a region of two pictures differ by more than 4 % (ImageMagick).
 export function pixels_differing(a, b, crop) {
   const region = crop ? ["-crop", crop, "+repage"] : [];
-  const out = execFileSync("convert", [a, ...region, b, ...region, "-fuzz", "4%", "-metric", "AE",
-                                       "-compare", "-format", "%[distortion]", "info:"]);
+  const out = execFileSync("convert", ["(", a, ...region, ")", "(", b, ...region, ")", "-fuzz",
+                                       "4%", "-metric", "AE", "-compare", "-format",
+                                       "%[distortion]", "info:"]);
   return Number(out.toString().trim());
 }
 
@@ -102,4 +103,14 @@ export async function until(check, seconds, what) {
     if (Date.now() > deadline) throw new Error(`timed out: ${what}`);
     await sleep(100);
   }
+}
+
+// How many pixels of the w x h rectangle at (x, y) of a shot change, by more than 4 %, when
+// the picture is laid over it with its white (the game's transparent colour) left out.
+export function laid_over_differs(shot, picture, x, y, w, h) {
+  const out = execFileSync("convert", [shot, "-crop", `${w}x${h}+${x}+${y}`, "+repage",
+                                       "(", "+clone", "(", picture, "-transparent", "white", ")",
+                                       "-composite", ")", "-fuzz", "4%", "-metric", "AE",
+                                       "-compare", "-format", "%[distortion]", "info:"]);
+  return Number(out.toString().trim());
 }
