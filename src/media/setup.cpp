@@ -5,8 +5,6 @@
 #include "settings/settings.h"
 #include "system/system.h"
 
-#include <SDL_image.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -62,7 +60,7 @@ void loading_bar_step(int k) {
 
 void load_image(int n) {
     const std::string path = asset_path(image_names[n]);
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_Surface* loaded = load_picture(path);
     if (!loaded) fatal_file("I couldn't load a graphics file:", path);
     images[n] = display_copy(loaded);
     if (!images[n]) fatal_file("I couldn't convert a file to the display format:", path);
@@ -131,7 +129,7 @@ SDL_Surface* make_plain_background() {
 
 void seticon() {
     const std::string path = asset_path(icon_name);
-    SDL_Surface* icon = IMG_Load(path.c_str());
+    SDL_Surface* icon = load_picture(path);
     if (!icon) fatal_error("I could not load the icon image: " + path, "");
     set_window_icon(icon);
     SDL_FreeSurface(icon);
