@@ -111,6 +111,11 @@ web-node: tests/web/package.json tests/web/package-lock.json
 test-web: web web-node
 	tests/web/web_test.sh $(WEB_BUILD)/site $(BUILD) $(WEB_NODE)
 
+# The site's figures beside the desktop's: load to title, size, frame period and CPU of play,
+# spraying.
+bench-web: web web-node
+	bench/web_bench.sh $(WEB_BUILD)/site $(WEB_BUILD)/bench-site $(WEB_NODE)
+
 bench: build
 	./$(BUILD)/bench/startup_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 	./$(BUILD)/bench/frame_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
@@ -118,6 +123,7 @@ bench: build
 	bench/measure_game.sh ./$(BUILD)/src/pyrrhex $(BUILD)/data 2
 	bench/spray_under_xvfb.sh $(BUILD) 3 1
 	bench/spray_under_xvfb.sh $(BUILD) 3 2
+	$(MAKE) bench-web
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

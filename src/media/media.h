@@ -55,6 +55,9 @@ SDL_Surface* display_copy(SDL_Surface* picture);
 int make_white_transparent(SDL_Surface* picture);
 // Gives the window the icon (every pixel of it opaque), where the system shows one.
 void set_window_icon(SDL_Surface* icon);
+// SDL_BlitSurface as SDL 1.2 has it: the source rectangle (or all of src) to the place dst_rect
+// names, clipped to dst, and dst_rect (when given) set to the part that was drawn.
+void blit_surface(SDL_Surface* src, SDL_Rect* src_rect, SDL_Surface* dst, SDL_Rect* dst_rect);
 // A WAV sound read whole into a chunk; null when that fails.
 Mix_Chunk* load_sound(const std::string& path);
 // Reports a failure that switches a feature off: the game goes on.

@@ -22,6 +22,10 @@ void set_window_icon(SDL_Surface* icon) {
     SDL_WM_SetIcon(icon, mask.data());
 }
 
+void blit_surface(SDL_Surface* src, SDL_Rect* src_rect, SDL_Surface* dst, SDL_Rect* dst_rect) {
+    SDL_BlitSurface(src, src_rect, dst, dst_rect);
+}
+
 Mix_Chunk* load_sound(const std::string& path) {
     return Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
 }
