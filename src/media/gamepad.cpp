@@ -29,6 +29,8 @@ PadLayout generic_layout(int num_buttons) {
 namespace {
 
 constexpr const char* layout_variable = "SDL12COMPAT_USE_GAME_CONTROLLERS";
+// Whether the variable was set by open_pads rather than by the player.
+bool layout_chosen_here = false;
 // A pad that could not be opened: nothing it might send means anything.
 constexpr PadLayout no_layout = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
@@ -190,6 +192,7 @@ void open_pads() {
     // knows; a player's own choice of it stands.
     const bool layout_ours = std::getenv(layout_variable) == nullptr;
     if (layout_ours) set_environment(layout_variable, "1");
+    layout_chosen_here = layout_chosen_here || layout_ours;
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) < 0) return;
     bool layout = layout_asked_for();
     // The layout hides every device SDL 2 has no mapping for: then try them without it.
@@ -212,7 +215,7 @@ void open_pads() {
             continue;
         }
         set_up_pad(i, joystick,
-                   layout ? controller_layout : generic_layout(SDL_JoystickNumButtons(joystick)));
+                   layout ? known_pad_layout() : generic_layout(SDL_JoystickNumButtons(joystick)));
         watch_state(i, joystick);
         ++opened;
     }
@@ -221,12 +224,19 @@ void open_pads() {
         // Nothing to read: the joystick subsystem goes, and the game is as without it.
         num_pads = 0;
         SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+
         return;
     }
     SDL_JoystickEventState(SDL_ENABLE);
     // Only the game's own poll is wrapped, never one a test put in its place.
     if (layout && platform.pollevent == SDL_PollEvent)
         platform.pollevent = poll_events_and_pad_state;
+}
+
+void look_again_for_pads() {
+    // As at start-up: the layout's variable as the player left it.
+    if (layout_chosen_here) set_environment(layout_variable, nullptr);
+    open_pads();
 }
 
 bool is_pad_event(const SDL_Event& ev) {

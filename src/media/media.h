@@ -167,6 +167,17 @@ constexpr int stick_press = 16384;
 // chose otherwise; when that shows none, every joystick without it. Nothing stays open (and
 // nothing changes) when no pad is found; a pad that cannot be opened is warned about.
 void open_pads();
+// The layout of a pad the system knows, which open_pads gives it: SDL 2's game-controller
+// layout under sdl12-compat (controller_layout), a browser's standard gamepad in a browser
+// (one file per SDL, as the pictures' gaps).
+PadLayout known_pad_layout();
+// After open_pads at start-up: where the system tells of pads that come later (a browser
+// shows a pad to a page only once a button of it was pressed there), they are opened as
+// they come; elsewhere nothing changes.
+void watch_for_new_pads();
+// Looks for pads once more as open_pads did at start-up, the player's own layout choice
+// as it was then; the pads found before are opened again.
+void look_again_for_pads();
 // Puts pad p in its resting state with the given layout, opened or not.
 void set_up_pad(int p, SDL_Joystick* joystick, const PadLayout& layout);
 

@@ -6,12 +6,40 @@
 // ignores, and never tells what it drew: the blit here works both out as SDL 1.2 does. The mixer
 // is SDL_mixer 1.2 compiled to wasm (web/mixer.cmake), which reads its files through SDL
 // 1.2's own streams: emscripten's SDL_RWFromFile makes streams only its pictures can read.
+// Pads are the browser's (the Gamepad API): counted as the browser lists them, read in the
+// standard gamepad's layout, and opened when the browser first shows them.
 #include "media/media.h"
 
 #include <algorithm>
 #include <cstddef>
 
+#include <emscripten.h>
+
 extern "C" SDL_RWops* pyrrhex_rw_from_file(const char* file, const char* mode);
+
+// The pads in the browser's first slots: emscripten's own count takes the empty slots the
+// browser lists (null) for pads too.
+EM_JS(int, leading_pads, (), {
+    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    let n = 0;
+    while (n < pads.length && pads[n])
+        ++n;
+    return n;
+});
+extern "C" int SDL_NumJoysticks(void) {
+    return leading_pads();
+}
+
+// Whether the browser has shown the page a pad since the last look.
+EM_JS(void, listen_for_pads, (), {
+    window.addEventListener(
+        "gamepadconnected", function() { Module.padShown = true; });
+});
+EM_JS(int, pad_shown, (), {
+    const shown = !!Module.padShown;
+    Module.padShown = false;
+    return shown;
+});
 
 namespace pyrrhex {
 
@@ -72,6 +100,35 @@ void blit_surface(SDL_Surface* src, SDL_Rect* src_rect, SDL_Surface* dst, SDL_Re
         SDL_BlitSurface(src, &from, dst, &to);
     }
     if (dst_rect) *dst_rect = to;
+}
+
+PadLayout known_pad_layout() {
+    // The standard gamepad: A, B, X, Y, the shoulders, the triggers (as buttons), Back,
+    // Start, the stick clicks, then the d-pad up, down, left, right; the left stick is
+    // axes 0 and 1.
+    return PadLayout{0, 1, -1, 0, 1, 8, 9, 12, 13, 14, 15};
+}
+
+namespace {
+
+int (*game_poll)(SDL_Event*) = nullptr;
+
+// emscripten's SDL looks at the pads for its joystick events only when SDL_Init itself
+// started joysticks; SDL_JoystickUpdate makes it look.
+int poll_and_open_new_pads(SDL_Event* ev) {
+    if (num_pads < max_pads && pad_shown()) look_again_for_pads();
+    if (num_pads > 0) SDL_JoystickUpdate();
+    return game_poll(ev);
+}
+
+} // namespace
+
+void watch_for_new_pads() {
+    listen_for_pads();
+    // Only the game's own poll is wrapped, never one a measure put in its place.
+    if (platform.pollevent != SDL_PollEvent) return;
+    game_poll = platform.pollevent;
+    platform.pollevent = poll_and_open_new_pads;
 }
 
 Mix_Chunk* load_sound(const std::string& path) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Pictures and sounds on SDL 1.2 and sdl12-compat: the display format, a colour key and
-// the mixer's files, as SDL has them.
+// Pictures, sounds and pads on SDL 1.2 and sdl12-compat: the display format, a colour key,
+// the mixer's files and the pads' layout, as SDL has them.
 #include "media/media.h"
 
 #include <cstddef>
@@ -24,6 +24,14 @@ void set_window_icon(SDL_Surface* icon) {
 
 void blit_surface(SDL_Surface* src, SDL_Rect* src_rect, SDL_Surface* dst, SDL_Rect* dst_rect) {
     SDL_BlitSurface(src, src_rect, dst, dst_rect);
+}
+
+PadLayout known_pad_layout() {
+    return controller_layout;
+}
+
+void watch_for_new_pads() {
+    // SDL 1.2 sees the pads that are there when its joystick subsystem starts.
 }
 
 Mix_Chunk* load_sound(const std::string& path) {

@@ -192,6 +192,7 @@ void setup() {
             game_musics[m] = load_music(game_music_names[m]);
     }
     open_pads();
+    watch_for_new_pads();
     std::srand(my_getticks());
     spray_count = 0;
 }

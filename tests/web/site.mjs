@@ -114,3 +114,26 @@ export function laid_over_differs(shot, picture, x, y, w, h) {
                                        "-compare", "-format", "%[distortion]", "info:"]);
   return Number(out.toString().trim());
 }
+
+// Before the page's own scripts: a standard gamepad that the browser shows the page once
+// window.connect_pad() is called (as a browser does after a button press), whose buttons
+// window.pad_button(number, down) presses and lets go.
+export function fake_pad() {
+  const pad = {
+    id: "Test pad (STANDARD GAMEPAD)", index: 0, connected: true, mapping: "standard",
+    timestamp: 1, axes: [0, 0, 0, 0],
+    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+  };
+  let shown = false;
+  navigator.getGamepads = () => [shown ? pad : null, null, null, null];
+  window.connect_pad = () => {
+    shown = true;
+    const event = new Event("gamepadconnected");
+    event.gamepad = pad;
+    window.dispatchEvent(event);
+  };
+  window.pad_button = (number, down) => {
+    pad.buttons[number] = { pressed: down, touched: down, value: down ? 1 : 0 };
+    pad.timestamp += 1;
+  };
+}

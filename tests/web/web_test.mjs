@@ -30,6 +30,7 @@ const browser = await site.launch();
 const page = await browser.newPage();
 await page.setViewport({ width: 800, height: 640 });
 await page.evaluateOnNewDocument(site.tap_sound);
+await page.evaluateOnNewDocument(site.fake_pad);
 const page_errors = [];
 page.on("pageerror", (error) => page_errors.push(error.message));
 let console_text = "";
@@ -171,6 +172,22 @@ try {
   await page.keyboard.press("ArrowUp");
   await site.until(() => highlighted(0), 10, "entry 0").catch(() => {});
   check("Up moves it back to the first", await highlighted(0));
+
+  // A pad the browser shows only now, as it does once a button was pressed on the page.
+  const pad_press = async (button) => {
+    await page.evaluate((b) => window.pad_button(b, true), button);
+    await site.sleep(150);
+    await page.evaluate((b) => window.pad_button(b, false), button);
+  };
+  await page.evaluate(() => window.connect_pad());
+  await site.sleep(300);
+  await pad_press(13);
+  await site.until(() => highlighted(1), 10, "entry 1 by the pad").catch(() => {});
+  check("a gamepad shown after start-up moves the highlight down with its d-pad", await highlighted(1));
+  await pad_press(12);
+  await site.until(() => highlighted(0), 10, "entry 0 by the pad").catch(() => {});
+  check("and up again", await highlighted(0));
+
   await site.sleep(800);
   const music = await loudness_over(1500);
   check("the title music is heard once a key was pressed", music > 0.01, `peak ${music.toFixed(3)}`);
