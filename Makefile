@@ -112,9 +112,10 @@ test-web: web web-node
 	tests/web/web_test.sh $(WEB_BUILD)/site $(BUILD) $(WEB_NODE)
 
 # The site's figures beside the desktop's: load to title, size, frame period and CPU of play,
-# spraying.
+# spraying; then the music played by SDL_mixer in wasm beside modules rendered to Ogg.
 bench-web: web web-node
 	bench/web_bench.sh $(WEB_BUILD)/site $(WEB_BUILD)/bench-site $(WEB_NODE)
+	bench/web_music.sh $(WEB_BUILD)/site $(BUILD) $(WEB_NODE)
 
 bench: build
 	./$(BUILD)/bench/startup_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
