@@ -114,6 +114,7 @@ test-web: web web-node
 # The site's figures beside the desktop's: load to title, size, frame period and CPU of play,
 # spraying; then the music played by SDL_mixer in wasm beside modules rendered to Ogg.
 bench-web: web web-node
+	$(WEB_ENV) cmake --build $(WEB_BUILD) --target spray_timing -j$(JOBS)
 	bench/web_bench.sh $(WEB_BUILD)/site $(WEB_BUILD)/bench-site $(WEB_NODE)
 	bench/web_music.sh $(WEB_BUILD)/site $(BUILD) $(WEB_NODE)
 

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Pictures and sounds on emscripten's own SDL 1.2, whose surfaces are 32-bit canvases: it
-// has no SDL_DisplayFormat and ignores colour keys, but a canvas blits through its alpha,
-// so the key colour becomes transparent alpha once, when the picture is loaded. Its blit
-// takes the size of the place drawn to from the destination rectangle, which SDL 1.2
-// ignores, and never tells what it drew: the blit here works both out as SDL 1.2 does. The mixer
-// is SDL_mixer 1.2 compiled to wasm (web/mixer.cmake), which reads its files through SDL
-// 1.2's own streams: emscripten's SDL_RWFromFile makes streams only its pictures can read.
-// Pads are the browser's (the Gamepad API): counted as the browser lists them, read in the
-// standard gamepad's layout, and opened when the browser first shows them.
+// Pictures, blits, sounds and pads on emscripten's own SDL 1.2. Its surfaces are 32-bit
+// canvases: it has no SDL_DisplayFormat and ignores colour keys, but a canvas blits through
+// its alpha, so the key colour becomes transparent alpha once, when the picture is loaded.
+// Its blit takes the size of the place drawn to from the destination rectangle, which SDL
+// 1.2 ignores, and never tells what it drew: the blit here works both out as SDL 1.2 does.
+// The mixer is SDL_mixer 1.2 compiled to wasm (web/mixer.cmake), which reads its files
+// through SDL 1.2's own streams: emscripten's SDL_RWFromFile makes streams that only its
+// picture loader can read. Pads are the browser's (the Gamepad API): counted as the browser
+// lists them, read in the standard gamepad's layout, and opened when the browser first
+// shows them.
 #include "media/media.h"
 
 #include <algorithm>

@@ -174,18 +174,20 @@ try {
   check("Up moves it back to the first", await highlighted(0));
 
   // A pad the browser shows only now, as it does once a button was pressed on the page.
-  const pad_press = async (button) => {
+  // The game reads a pad's state as it polls, so a button is held until its press is seen.
+  const pad_press = async (button, seen) => {
     await page.evaluate((b) => window.pad_button(b, true), button);
-    await site.sleep(150);
+    await site.until(seen, 10, `button ${button}`).catch(() => {});
     await page.evaluate((b) => window.pad_button(b, false), button);
+    await site.sleep(200);
   };
   await page.evaluate(() => window.connect_pad());
-  await site.sleep(300);
-  await pad_press(13);
-  await site.until(() => highlighted(1), 10, "entry 1 by the pad").catch(() => {});
+  // The game has opened it once it has taken the page's word of it.
+  await site.until(() => page.evaluate(() => Module.padShown === false), 10, "the pad opened")
+    .catch(() => {});
+  await pad_press(13, () => highlighted(1));
   check("a gamepad shown after start-up moves the highlight down with its d-pad", await highlighted(1));
-  await pad_press(12);
-  await site.until(() => highlighted(0), 10, "entry 0 by the pad").catch(() => {});
+  await pad_press(12, () => highlighted(0));
   check("and up again", await highlighted(0));
 
   await site.sleep(800);
