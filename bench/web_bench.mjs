@@ -57,10 +57,31 @@ async function title_signature() {
   return s;
 }
 
-// Milliseconds from navigation to the first animation frame that shows the title.
+// Milliseconds from navigation to the first animation frame that shows the title, and to
+// the steps on the way: the data file downloaded, the runtime ready (the data's pictures
+// decoded and the wasm compiled), main started.
 async function load_to_title(wanted) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    let module;
+    Object.defineProperty(window, "Module", {
+      configurable: true,
+      get: () => module,
+      set: (m) => {
+        if (m && !m.__timed) {
+          m.__timed = true;
+          const ready = m.onRuntimeInitialized;
+          m.onRuntimeInitialized = function () {
+            window.__ready_at = performance.now();
+            if (ready) ready.apply(this, arguments);
+          };
+          m.preRun = [].concat(m.preRun || [], () => { window.__prerun_at = performance.now(); });
+        }
+        module = m;
+      },
+    });
+  });
   await page.evaluateOnNewDocument((sig_source, wanted) => {
     const sig = new Function(`return (${sig_source})();`);
     const look = () => {
@@ -71,15 +92,26 @@ async function load_to_title(wanted) {
   }, signature.toString(), wanted);
   await page.goto(site_server.url);
   const at = await site.until(() => page.evaluate(() => window.__title_at), 30, "the title");
+  const steps = await page.evaluate(() => {
+    const data = performance.getEntriesByType("resource").find((e) => e.name.endsWith(".data"));
+    const wasm = performance.getEntriesByType("resource").find((e) => e.name.endsWith(".wasm"));
+    return { data: data ? data.responseEnd : 0, wasm: wasm ? wasm.responseEnd : 0,
+             ready: window.__ready_at || 0 };
+  });
   await context.close();
+  steps_seen.push(steps);
   return at;
 }
+const steps_seen = [];
 
 const wanted = await title_signature();
 const loads = [];
 for (let i = 0; i < runs; ++i) loads.push(await load_to_title(wanted));
 console.log(`page load to title: median ${median(loads).toFixed(0)} ms of ${runs} ` +
-            `(${loads.map((t) => t.toFixed(0)).join(", ")}; goal 1000 ms)`);
+            `(${loads.map((t) => t.toFixed(0)).join(", ")}; goal 1000 ms); on the way, ` +
+            `medians: .wasm downloaded ${median(steps_seen.map((s) => s.wasm)).toFixed(0)} ms, ` +
+            `.data downloaded ${median(steps_seen.map((s) => s.data)).toFixed(0)} ms, ` +
+            `the runtime ready (with SDL_image, once the browser has decoded the pictures) ${median(steps_seen.map((s) => s.ready)).toFixed(0)} ms`);
 
 // The CPU time every process of the browser has used so far, in milliseconds.
 function browser_cpu_ms() {

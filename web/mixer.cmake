@@ -4,21 +4,6 @@
 # the sounds are mixed, panned and turned up or down by the same code. The few pieces of
 # SDL 1.2 that emscripten's SDL lacks and SDL_mixer needs (reading and writing files and
 # memory, WAV loading, audio conversion and mixing) come from libsdl1.2's own sources.
-set(PYRRHEX_DEBIAN_SOURCES "${CMAKE_BINARY_DIR}/debian")
-execute_process(
-  COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/debian-source.sh ${PYRRHEX_DEBIAN_SOURCES}
-          sdl-mixer1.2 libmodplug libsdl1.2
-  RESULT_VARIABLE fetched)
-if(NOT fetched EQUAL 0)
-  message(FATAL_ERROR "Could not fetch the Debian sources of SDL_mixer, libmodplug and SDL")
-endif()
-# Each unpacked as <package>-<upstream version>.
-function(debian_source_dir variable package)
-  file(GLOB dirs LIST_DIRECTORIES true "${PYRRHEX_DEBIAN_SOURCES}/src/${package}-[0-9]*")
-  list(FILTER dirs EXCLUDE REGEX "\\.(log|dsc|tar\\..*)$")
-  list(GET dirs 0 dir)
-  set(${variable} "${dir}" PARENT_SCOPE)
-endfunction()
 debian_source_dir(MIXER_DIR sdl-mixer1.2)
 debian_source_dir(MODPLUG_DIR libmodplug)
 debian_source_dir(SDL12_DIR libsdl1.2)
