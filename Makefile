@@ -108,7 +108,9 @@ web-node: tests/web/package.json tests/web/package-lock.json
 	cp tests/web/package.json tests/web/package-lock.json $(WEB_NODE)/
 	cd $(WEB_NODE) && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 
+# The native game shows the title the site's must equal.
 test-web: web web-node
+	cmake --build $(BUILD) --target pyrrhex -j$(JOBS)
 	tests/web/web_test.sh $(WEB_BUILD)/site $(BUILD) $(WEB_NODE)
 
 # The site's figures beside the desktop's: load to title, size, frame period and CPU of play,
