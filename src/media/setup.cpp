@@ -6,8 +6,6 @@
 #include "media/media.h"
 #include "menus/menus.h"
 
-#include <SDL_image.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -57,7 +55,7 @@ void loading_bar_step(int k) {
 
 void load_image(int n) {
     const std::string path = asset_path(image_names[n]);
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_Surface* loaded = load_picture(path);
     if (!loaded) fatal_file("I couldn't load a graphics file:", path);
     images[n] = SDL_DisplayFormat(loaded);
     if (!images[n]) fatal_file("I couldn't convert a file to the display format:", path);
@@ -127,7 +125,7 @@ SDL_Surface* make_plain_background() {
 
 void seticon() {
     const std::string path = asset_path(icon_name);
-    SDL_Surface* icon = IMG_Load(path.c_str());
+    SDL_Surface* icon = load_picture(path);
     if (!icon) {
         std::fprintf(stderr, "\nError: I could not load the icon image: %s\n%s%s\n\n", path.c_str(),
                      sdl_error_line, SDL_GetError());
