@@ -3,9 +3,9 @@
 // caught, every droplet in flight, the level flyer at its largest, a score redraw), beside
 // a full-screen blit of the background, on the dummy video driver.
 #include "busiest_frame.h"
-#include "frame/frame.h"
 #include "game/game.h"
 #include "media/media.h"
+#include "settings/settings.h"
 
 #include <benchmark/benchmark.h>
 

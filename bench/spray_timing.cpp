@@ -4,9 +4,10 @@
 // game's own set-up and waits, so its own choice of presentation.
 // Run under X (bench/spray_under_xvfb.sh does); prints one line of figures.
 // Usage: spray_timing [--disable-sound] [--hurry]
-#include "frame/frame.h"
+#include "app/app.h"
 #include "highscore/highscore.h"
 #include "media/media.h"
+#include "settings/settings.h"
 
 #include <sys/resource.h>
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Start-up time: from the start of the media layer to the first drawn frame of the title
 // menu, with sound on, beside the time that decoding the asset files alone takes.
-#include "frame/frame.h"
+#include "app/app.h"
 #include "media/media.h"
 #include "menus/menus.h"
+#include "settings/settings.h"
 
 #include <benchmark/benchmark.h>
 

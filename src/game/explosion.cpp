@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The explosion sequence of a missed bomb: every bomb on the screen blows up in turn from
 // the ground upwards, then the white flash and the big explosion.
-#include "frame/frame.h"
 #include "game/game.h"
 #include "media/media.h"
+#include "settings/settings.h"
 
 namespace pyrrhex {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The pause screen: the sound effects fall silent, the paused notice waits in the middle of
 // the playfield for Tab or P, Escape or a window close, and the game music keeps going.
-#include "frame/frame.h"
 #include "game/game.h"
 #include "media/media.h"
+#include "settings/settings.h"
 
 namespace pyrrhex {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The rules of play: waves, the bomber's run and vs. steering, the drop cadence, falling,
 // catching and scoring, levels, extra buckets, and what a missed bomb costs.
-#include "frame/frame.h"
 #include "game/game.h"
 #include "media/media.h"
+#include "settings/settings.h"
 
 #include <cstdlib>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The score box with its high-score badge, and the level flyer: the new level's number as
 // a seven-segment figure growing out of the centre of the screen.
-#include "frame/frame.h"
 #include "game/game.h"
 #include "media/media.h"
+#include "settings/settings.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A pad's stick in a game: it moves the bucket column with a speed that grows with the
 // deflection, and in vs. mode the second pad's stick steers the bomber.
-#include "frame/frame.h"
 #include "game/game.h"
 #include "media/media.h"
+#include "settings/settings.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -8,9 +8,6 @@
 
 namespace pyrrhex {
 
-// Every dot of spray paint painted since start-up; it paces the pauses between dots.
-extern int spray_count;
-
 // --- Spray-paint lettering ------------------------------------------------------------
 // One paint drip running down from a sprayed dot; a free slot has alive 0.
 struct SprayDrip {

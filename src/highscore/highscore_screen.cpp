@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The high-score screen: "HIGH SCORE", the holder's name and the score sprayed on the
 // wall, then the bomber's face rising into view, its mood set by how high the score is.
-#include "frame/frame.h"
 #include "highscore/highscore.h"
 #include "media/media.h"
+#include "settings/settings.h"
 
 #include <cstdio>
 

@@ -2,9 +2,9 @@
 // The name entry: the player who took the high score types up to twelve letters, digits and
 // spaces, drawn centred in the bitmap font under the heading, to the name-entry music. With a
 // pad the player chooses each character in turn, shown blinking where it will go.
-#include "frame/frame.h"
 #include "highscore/highscore.h"
 #include "media/media.h"
+#include "settings/settings.h"
 
 namespace pyrrhex {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Spray-paint lettering: texts sprayed stroke by stroke with the vector font, dot by dot
 // from a paint picture, with the can rattle, the hiss and paint drips running down.
-#include "frame/frame.h"
 #include "highscore/graffiti.h"
 #include "highscore/highscore.h"
 #include "media/media.h"
+#include "settings/settings.h"
 
 #include <algorithm>
 #include <cstdlib>

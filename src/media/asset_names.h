@@ -117,6 +117,10 @@ constexpr std::array<const char*, num_images> image_names = {{
     "images/highscore/letters.png",            // 100
 }};
 
+// The highlighted picture of each title entry, in menu order; the plain picture of an
+// entry is always the next image. Setup sizes the title menu's box from them.
+constexpr std::array<int, 6> title_option_images = {3, 5, 7, 9, 11, 13};
+
 constexpr const char* icon_name = "images/icon.png";
 
 constexpr std::array<const char*, num_sounds> sound_names = {{

@@ -2,10 +2,9 @@
 // Where the game finds its pictures, sounds and music: $PYRRHEX_DATA, else the installed
 // data tree beside an installed binary, else the tree this build generated.
 #include "media/media.h"
+#include "system/system.h"
 
-#include <climits>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace pyrrhex {
 
@@ -17,17 +16,13 @@ namespace {
 // Empty when the binary has no such tree beside it, as in the build tree.
 std::string installed_data_root() {
     std::string root = PYRRHEX_INSTALLED_DATA;
-    if (root.front() != '/') {
-        char exe[PATH_MAX];
-        const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-        if (n <= 0) return "";
-        const std::string path(exe, static_cast<std::size_t>(n));
-        root = path.substr(0, path.rfind('/') + 1) + root;
+    if (!is_absolute_path(root)) {
+        const std::string dir = executable_dir();
+        if (dir.empty()) return "";
+        root = dir + root;
     }
     // The canonical form names every asset without "..", and exists only for a real tree.
-    char canonical[PATH_MAX];
-    if (!realpath(root.c_str(), canonical)) return "";
-    return canonical;
+    return canonical_path(root);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // Gamepads: finding and opening them at start-up, and turning their joystick events into
 // the pad inputs they press and let go, and those into the keys a screen already knows.
 #include "media/media.h"
+#include "system/system.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -188,13 +189,13 @@ void open_pads() {
     // The game-controller layout names A, B, Start and the stick alike on every pad it
     // knows; a player's own choice of it stands.
     const bool layout_ours = std::getenv(layout_variable) == nullptr;
-    if (layout_ours) setenv(layout_variable, "1", 1);
+    if (layout_ours) set_environment(layout_variable, "1");
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) < 0) return;
     bool layout = layout_asked_for();
     // The layout hides every device SDL 2 has no mapping for: then try them without it.
     if (SDL_NumJoysticks() == 0 && layout && layout_ours) {
         SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-        setenv(layout_variable, "0", 1);
+        set_environment(layout_variable, "0");
         layout = false;
         if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) < 0) return;
     }

@@ -24,6 +24,9 @@ extern Mix_Music* highscore_music;
 extern std::array<Mix_Music*, num_game_musics> game_musics;
 extern SDL_Surface* zen_background; // the plain background, display format, no colour key
 extern SDL_Rect option_box;         // the bounding box of the title menu's six entries
+// Every dot of spray paint painted since start-up, set to 0 by setup; the spray lettering
+// counts it and paces the pauses between dots by it.
+extern int spray_count;
 
 // The directory assets are loaded from, ending in '/': $PYRRHEX_DATA when set and not
 // empty; otherwise the installed data tree when the binary runs from an install; otherwise

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // How SDL presents the window: the cheapest way where it is safe, SDL's default elsewhere.
 #include "media/media.h"
+#include "system/system.h"
 
 #include <cstdlib>
 
@@ -16,8 +17,8 @@ bool chose_software = false;
 
 void forget_software_choice() {
     if (!chose_software) return;
-    unsetenv(render_driver);
-    unsetenv(framebuffer_acceleration);
+    set_environment(render_driver, nullptr);
+    set_environment(framebuffer_acceleration, nullptr);
     chose_software = false;
 }
 
@@ -38,8 +39,8 @@ void choose_presentation(bool fullscreen) {
                                      std::getenv(render_driver),
                                      std::getenv(framebuffer_acceleration), fullscreen))
         return;
-    setenv(render_driver, "software", 1);
-    setenv(framebuffer_acceleration, "0", 1);
+    set_environment(render_driver, "software");
+    set_environment(framebuffer_acceleration, "0");
     chose_software = true;
 }
 

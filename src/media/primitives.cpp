@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The drawing and sound primitives every screen uses, and the dirty-rectangle list of a
 // game frame.
-#include "frame/frame.h"
 #include "media/media.h"
+#include "settings/settings.h"
 
 #include <cstdlib>
 

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Media start-up: SDL, the mixer, the window and its icon, every asset behind the loading
 // bar, the plain background and the title menu's box.
-#include "frame/frame.h"
-#include "highscore/highscore.h"
 #include "media/media.h"
-#include "menus/menus.h"
+#include "settings/settings.h"
+#include "system/system.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,15 +35,22 @@ const char* const sdl_error_line = "The Simple DirectMedia error that occured wa
     std::_Exit(1);
 }
 
-[[noreturn]] void fatal(const char* what) {
-    std::fprintf(stderr, "\nError: %s\n%s%s\n\n", what, sdl_error_line, SDL_GetError());
+// The message of an error that ends the game: what went wrong, on its own line the file it
+// concerns when there is one, and SDL's account of it.
+[[noreturn]] void fatal_error(const std::string& what, const std::string& file) {
+    std::string text = "\nError: " + what + "\n";
+    if (!file.empty()) text += file + "\n";
+    text += std::string(sdl_error_line) + SDL_GetError() + "\n\n";
+    show_fatal_message(text);
     end_now();
 }
 
+[[noreturn]] void fatal(const char* what) {
+    fatal_error(what, "");
+}
+
 [[noreturn]] void fatal_file(const char* what, const std::string& path) {
-    std::fprintf(stderr, "\nError: %s\n%s\n%s%s\n\n", what, path.c_str(), sdl_error_line,
-                 SDL_GetError());
-    end_now();
+    fatal_error(what, path);
 }
 
 void loading_bar_step(int k) {
@@ -126,11 +132,7 @@ SDL_Surface* make_plain_background() {
 void seticon() {
     const std::string path = asset_path(icon_name);
     SDL_Surface* icon = load_picture(path);
-    if (!icon) {
-        std::fprintf(stderr, "\nError: I could not load the icon image: %s\n%s%s\n\n", path.c_str(),
-                     sdl_error_line, SDL_GetError());
-        end_now();
-    }
+    if (!icon) fatal_error("I could not load the icon image: " + path, "");
     // Every pixel of the icon is opaque.
     std::vector<Uint8> mask(static_cast<std::size_t>((icon->w + 7) / 8) * icon->h, 0xFF);
     SDL_WM_SetIcon(icon, mask.data());

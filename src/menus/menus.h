@@ -6,10 +6,6 @@
 
 namespace pyrrhex {
 
-// The highlighted picture of each title entry, in menu order; the plain picture of an
-// entry is always the next image.
-constexpr std::array<int, 6> title_option_images = {3, 5, 7, 9, 11, 13};
-
 // Title menu entries, as title() returns them.
 enum TitleEntry {
     title_one_player,

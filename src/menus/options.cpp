@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The options screen: background detail, each player's bucket width and the two volumes,
 // changed by the arrow keys or by clicks, heard at once and kept when the program ends.
-#include "frame/frame.h"
 #include "media/media.h"
 #include "menus/menus.h"
+#include "settings/settings.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The title menu: the title picture over six stacked entries, a highlight moved by the
 // arrow keys or set by a mouse click, and the title music.
-#include "frame/frame.h"
 #include "media/media.h"
 #include "menus/menus.h"
+#include "settings/settings.h"
 
 namespace pyrrhex {
 

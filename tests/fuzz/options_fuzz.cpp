@@ -2,7 +2,7 @@
 // libFuzzer target for the options-file reader: whatever bytes the file holds, every
 // setting read from it is in its range, and what the game then writes reads back to
 // exactly the same settings.
-#include "frame/frame.h"
+#include "settings/settings.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,9 +3,9 @@
 // media started on it, and a game's state put back to its start between tests.
 #pragma once
 
-#include "frame/frame.h"
 #include "game/game.h"
 #include "harness.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The pause screen: where the notice goes, what ends the pause and what it swallows, its
 // pacing, and what it does to the sound effects and the music.
-#include "frame/frame.h"
 #include "game/game.h"
 #include "harness.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 

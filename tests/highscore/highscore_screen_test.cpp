@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The high-score screen: its pacing on the virtual clock, the bomber's face by score and
 // its rise, the drips after the texts, and every way of leaving.
-#include "frame/frame.h"
 #include "harness.h"
 #include "highscore/highscore.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The name entry: the keys and the name they make, its limit, how Return, Escape and a
 // window close end it, where the name is drawn and when, its sounds and its music.
-#include "frame/frame.h"
 #include "harness.h"
 #include "highscore/highscore.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 

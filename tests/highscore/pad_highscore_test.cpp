@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The high-score screen with a pad: B leaves, during the spraying as afterwards, and every
 // other button hurries the spraying but never leaves.
-#include "frame/frame.h"
 #include "harness.h"
 #include "highscore/highscore.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Spray-paint lettering: the dots of a line, the font's glyphs, drips, the pauses between
 // dots, hurrying and cancelling, and the can rattle and hiss.
-#include "frame/frame.h"
 #include "harness.h"
 #include "highscore/graffiti.h"
 #include "highscore/highscore.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The drawing and sound primitives: erase, the dirty-rectangle list, widest, playsound.
-#include "frame/frame.h"
 #include "harness.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Media start-up: the loading screen, the plain background, option_box, the colour key,
 // and every failure with its exact message and status.
-#include "frame/frame.h"
 #include "harness.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The options screen: layout, the highlight's moves, toggles, volumes heard in the mixer,
 // clicks, leaving, and the settings reaching the options file.
-#include "frame/frame.h"
+#include "app/app.h"
 #include "harness.h"
 #include "menus/menus.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 

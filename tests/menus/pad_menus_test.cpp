@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The menus with a pad: the title menu's highlight, activation and quit, and the options
 // screen's choices, each in both layouts.
-#include "frame/frame.h"
 #include "harness.h"
 #include "menus/menus.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The title menu: drawing, keys, clicks, window close, event batching, sounds and music.
-#include "frame/frame.h"
 #include "harness.h"
 #include "menus/menus.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,10 @@
 // The test harness: virtual platform, fixture trees, screen pixels, runs of the binary.
 #include "harness.h"
 
+#include "app/app.h"
 #include "common/png_io.h"
-#include "frame/frame.h"
 #include "modules/song.h"
+#include "settings/settings.h"
 
 #include <sndfile.h>
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The command line: at most one option, help and usage texts.
-#include "frame/frame.h"
+#include "app/app.h"
+#include "settings/settings.h"
 
 #include <cstdio>
 #include <cstdlib>

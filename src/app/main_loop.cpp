@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Start-up in its fixed order, the top-level loop over the screens, and the orderly end.
-#include "frame/frame.h"
+#include "app/app.h"
 #include "game/game.h"
 #include "highscore/highscore.h"
 #include "media/media.h"
 #include "menus/menus.h"
+#include "settings/settings.h"
 
 namespace pyrrhex {
-
-int use_sound = 1;
-int use_fullscreen = 0;
 
 namespace {
 

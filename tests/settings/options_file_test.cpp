@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The options file: its exact form, how every kind of line reads, and a safe rewrite.
-#include "frame/frame.h"
 #include "harness.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The program frame: the settings every screen reads, the command line, the options file,
-// the top-level loop and the orderly end.
+// The settings every screen reads, and the options file that keeps them between runs.
 #pragma once
 
 #include <cstdio>
@@ -18,13 +17,6 @@ extern int music_volume;    // 0..8; the mixer's music volume is this times 16
 extern int highscore;       // the one stored high score
 extern char highscorer[13]; // its holder's name, at most 12 characters
 
-constexpr const char* pyrrhex_version = "1.0.0";
-
-// Reads the one option the program takes. Prints help or usage and ends the process with
-// status 0 when asked to, ends it with status 1 after a usage error, and otherwise sets
-// use_sound or use_fullscreen. The step-one defaults must already be in place.
-void parse_command_line(int argc, char** argv);
-
 // The settings kept in the options file, at their defaults.
 void set_default_options();
 
@@ -38,10 +30,5 @@ void read_options();
 // Writes every stored setting. The new file replaces the old one only once it is complete,
 // so a failed write never loses the stored high score.
 void write_options();
-
-// The whole run after the command line: start-up, the screens, the orderly end.
-int pyrrhex_main(int argc, char** argv);
-// Frees the pictures, closes the audio device and quits SDL.
-void pyrrhex_shutdown();
 
 } // namespace pyrrhex

@@ -2,10 +2,10 @@
 // The game loop: setting up a game for its mode, the frame with its steps in their order,
 // the input, the prompts, game over, the fuse and the music, the pacing, and the end of a
 // game with the name entry of a new record holder.
-#include "frame/frame.h"
 #include "game/game.h"
 #include "highscore/highscore.h"
 #include "media/media.h"
+#include "settings/settings.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // pyrrhex: the game's entry point.
-#include "frame/frame.h"
+#include "app/app.h"
+#include "settings/settings.h"
 
 int main(int argc, char** argv) {
     return pyrrhex::pyrrhex_main(argc, argv);
