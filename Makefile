@@ -2,8 +2,8 @@
 # Pyrrhex: `make run` sets up, builds and starts the game; `make test` sets up, builds once
 # and runs the whole suite once (a contributor runs it before pushing); `make check` adds
 # the deep checks: the suite built again with clang++ under AddressSanitizer and
-# UndefinedBehaviorSanitizer, its headless part under valgrind, and the Debian package
-# installed and removed. `make install` installs the game under PREFIX (and DESTDIR).
+# UndefinedBehaviorSanitizer, its headless part under valgrind, the Debian package
+# installed and removed, and the Windows game cross-built and played under wine. `make install` installs the game under PREFIX (and DESTDIR).
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
@@ -11,12 +11,13 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DEB_DIR ?= build-deb
+WINDOWS_DIR ?= build-windows
 # A compiler cache, when one is installed, makes a second build of the same sources cheap.
 CCACHE := $(shell command -v ccache 2>/dev/null)
 LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
 .PHONY: all deps build run install test check check-deep configure-sanitize test-sanitize \
-        test-valgrind fuzz bench format clean deb test-deb
+        test-valgrind fuzz bench format clean deb test-deb windows test-windows bench-windows
 
 all: build
 
@@ -39,7 +40,7 @@ test: build
 # The deep checks, which CI runs after `make test`.
 check: test
 	$(MAKE) check-deep
-check-deep: test-sanitize test-valgrind test-deb
+check-deep: test-sanitize test-valgrind test-deb test-windows
 
 # The headless suite once more under valgrind's memcheck: an invalid access, a use of
 # uninitialised memory or a definite leak fails its test and prints valgrind's report.
@@ -87,6 +88,22 @@ test-deb: deb
 	sh scripts/install-deps.sh
 	tests/deb/deb_test.sh $(DEB_DIR)
 
+# The Windows game, cross-built with mingw-w64 from Debian's sources of its libraries, with
+# the native build's data tree: $(WINDOWS_DIR)/Pyrrhex-<version>-win64.zip.
+windows: build
+	sh scripts/install-deps.sh windows
+	scripts/build-windows.sh $(BUILD) $(WINDOWS_DIR) $(JOBS)
+
+# Its tests under wine and Xvfb: the system's side, and the zipped folder end to end.
+test-windows: windows
+	cd $(WINDOWS_DIR)/game && ctest --output-on-failure -j$(JOBS)
+
+# The Windows game's figures: the zip, start to title under wine, the frame period during a
+# wave, the spraying beside its waits, and a clean cross build on 2 cores.
+bench-windows: build
+	sh scripts/install-deps.sh windows
+	bench/windows_bench.sh $(BUILD) $(WINDOWS_DIR)
+
 bench: build
 	./$(BUILD)/bench/startup_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 	./$(BUILD)/bench/frame_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
@@ -99,4 +116,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(DEB_DIR)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(DEB_DIR) $(WINDOWS_DIR)

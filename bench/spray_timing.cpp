@@ -9,7 +9,7 @@
 #include "media/media.h"
 #include "settings/settings.h"
 
-#include <sys/resource.h>
+#include "process_cpu.h"
 
 #include <chrono>
 #include <cstdio>
@@ -31,14 +31,6 @@ long dots = 0, drip_patches = 0, other_pushes = 0;
 clock_type::time_point sprayed;
 double cpu_at_sprayed = 0;
 void (*game_wait)(Uint32 ms) = nullptr; // the game's own real wait
-
-// CPU time of the whole process, every thread (the renderer's own threads included).
-double process_cpu_ms() {
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
-    return (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1000.0 +
-           (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1000.0;
-}
 
 void timed_delay(Uint32 ms) {
     if (spraying && ms == 33) { // the first frame of the face: the texts are done

@@ -6,7 +6,6 @@
 #include "menus/menus.h"
 #include "settings/settings.h"
 
-#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -65,7 +64,7 @@ void BM_DecodeAssetFilesAlone(benchmark::State& state) {
     Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256);
     for (auto _ : state) {
         for (const char* name : pyrrhex::image_names) {
-            SDL_Surface* s = IMG_Load(pyrrhex::asset_path(name).c_str());
+            SDL_Surface* s = pyrrhex::load_picture(pyrrhex::asset_path(name));
             if (!s) state.SkipWithError(name);
             SDL_FreeSurface(s);
         }

@@ -34,6 +34,10 @@ extern int spray_count;
 std::string data_root();
 // The full path of an asset given relative to the data root.
 std::string asset_path(const char* relative);
+// Loads a PNG picture into a new surface in its own format (RGB, or RGBA when it has alpha);
+// null with SDL's error set when it cannot. The build picks how: SDL_image where the system
+// has it, libpng where not.
+SDL_Surface* load_picture(const std::string& path);
 
 // Starts SDL, the mixer and the window, loads every asset behind the loading bar, builds
 // the plain background and option_box, and seeds rand. Ends the process with status 1 on

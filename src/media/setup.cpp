@@ -5,8 +5,6 @@
 #include "settings/settings.h"
 #include "system/system.h"
 
-#include <SDL_image.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -63,7 +61,7 @@ void loading_bar_step(int k) {
 
 void load_image(int n) {
     const std::string path = asset_path(image_names[n]);
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_Surface* loaded = load_picture(path);
     if (!loaded) fatal_file("I couldn't load a graphics file:", path);
     images[n] = SDL_DisplayFormat(loaded);
     if (!images[n]) fatal_file("I couldn't convert a file to the display format:", path);
@@ -133,7 +131,7 @@ SDL_Surface* make_plain_background() {
 
 void seticon() {
     const std::string path = asset_path(icon_name);
-    SDL_Surface* icon = IMG_Load(path.c_str());
+    SDL_Surface* icon = load_picture(path);
     if (!icon) fatal_error("I could not load the icon image: " + path, "");
     // Every pixel of the icon is opaque.
     std::vector<Uint8> mask(static_cast<std::size_t>((icon->w + 7) / 8) * icon->h, 0xFF);

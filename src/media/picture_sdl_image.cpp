@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+// Pictures through SDL_image, where the system has it (Linux, the browser).
+#include "media/media.h"
+
+#include <SDL_image.h>
+
+namespace pyrrhex {
+
+SDL_Surface* load_picture(const std::string& path) {
+    return IMG_Load(path.c_str());
+}
+
+} // namespace pyrrhex
