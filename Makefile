@@ -16,7 +16,7 @@ CCACHE := $(shell command -v ccache 2>/dev/null)
 LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
 .PHONY: all deps build run install test check check-deep configure-sanitize test-sanitize \
-        test-valgrind fuzz bench format clean deb test-deb
+        test-valgrind fuzz bench format clean deb test-deb test-classic-sdl
 
 all: build
 
@@ -39,7 +39,12 @@ test: build
 # The deep checks, which CI runs after `make test`.
 check: test
 	$(MAKE) check-deep
-check-deep: test-sanitize test-valgrind test-deb
+check-deep: test-sanitize test-valgrind test-deb test-classic-sdl
+
+# The end-to-end screens and the whole visit on classic SDL 1.2.15, downloaded from Debian
+# into the build tree and loaded through LD_LIBRARY_PATH, never installed.
+test-classic-sdl: build
+	tests/e2e/classic_sdl_e2e.sh $(BUILD)
 
 # The headless suite once more under valgrind's memcheck: an invalid access, a use of
 # uninitialised memory or a definite leak fails its test and prints valgrind's report.
@@ -86,14 +91,17 @@ deb:
 test-deb: deb
 	sh scripts/install-deps.sh
 	tests/deb/deb_test.sh $(DEB_DIR)
+	tests/deb/sdl_dependency_test.sh $(DEB_DIR)
 
 bench: build
 	./$(BUILD)/bench/startup_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 	./$(BUILD)/bench/frame_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 	bench/measure_game.sh ./$(BUILD)/src/pyrrhex $(BUILD)/data 1
 	bench/measure_game.sh ./$(BUILD)/src/pyrrhex $(BUILD)/data 2
+	bench/measure_game.sh ./$(BUILD)/src/pyrrhex $(BUILD)/data auto
 	bench/spray_under_xvfb.sh $(BUILD) 3 1
 	bench/spray_under_xvfb.sh $(BUILD) 3 2
+	bench/spray_under_xvfb.sh $(BUILD) 3 auto
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
