@@ -17,7 +17,8 @@ CCACHE := $(shell command -v ccache 2>/dev/null)
 LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
 .PHONY: all deps build run install test check check-deep configure-sanitize test-sanitize \
-        test-valgrind fuzz bench format clean deb test-deb windows test-windows bench-windows
+        test-valgrind fuzz bench format clean deb test-deb test-classic-sdl windows test-windows \
+        bench-windows
 
 all: build
 
@@ -40,7 +41,12 @@ test: build
 # The deep checks, which CI runs after `make test`.
 check: test
 	$(MAKE) check-deep
-check-deep: test-sanitize test-valgrind test-deb test-windows
+check-deep: test-sanitize test-valgrind test-deb test-classic-sdl test-windows
+
+# The end-to-end screens and the whole visit on classic SDL 1.2.15, downloaded from Debian
+# into the build tree and loaded through LD_LIBRARY_PATH, never installed.
+test-classic-sdl: build
+	tests/e2e/classic_sdl_e2e.sh $(BUILD)
 
 # The headless suite once more under valgrind's memcheck: an invalid access, a use of
 # uninitialised memory or a definite leak fails its test and prints valgrind's report.
@@ -87,6 +93,7 @@ deb:
 test-deb: deb
 	sh scripts/install-deps.sh
 	tests/deb/deb_test.sh $(DEB_DIR)
+	tests/deb/sdl_dependency_test.sh $(DEB_DIR)
 
 # The Windows game, cross-built with mingw-w64 from Debian's sources of its libraries, with
 # the native build's data tree: $(WINDOWS_DIR)/Pyrrhex-<version>-win64.zip.
@@ -109,8 +116,10 @@ bench: build
 	./$(BUILD)/bench/frame_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 	bench/measure_game.sh ./$(BUILD)/src/pyrrhex $(BUILD)/data 1
 	bench/measure_game.sh ./$(BUILD)/src/pyrrhex $(BUILD)/data 2
+	bench/measure_game.sh ./$(BUILD)/src/pyrrhex $(BUILD)/data auto
 	bench/spray_under_xvfb.sh $(BUILD) 3 1
 	bench/spray_under_xvfb.sh $(BUILD) 3 2
+	bench/spray_under_xvfb.sh $(BUILD) 3 auto
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -226,6 +226,11 @@ void set_environment(const char* name, const char* value) {
     _wputenv(entry.c_str());
 }
 
+// Classic SDL 1.2 draws a Windows window without OpenGL and never scales it.
+bool opengl_is_software() {
+    return false;
+}
+
 void show_fatal_message(const std::string& text) {
     std::fputs(text.c_str(), stderr);
     std::fflush(stderr);
