@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Which SDL 1.2 apt brings with the package, shown by apt-get -s without touching the
 # machine: against an empty dpkg status (a machine with nothing installed) the install
-# brings sdl12-compat (libsdl1.2-compat-shim) and not the classic libsdl1.2debian.
+# brings sdl12-compat (libsdl1.2-compat-shim) and not the classic libsdl1.2debian; against
+# the status of a machine that has the classic one (and all it needs), it keeps that one.
 # Usage: sdl_dependency_test.sh DEB_DIR
 set -u
 deb_dir=$(cd "${1:?usage: sdl_dependency_test.sh DEB_DIR}" && pwd)
@@ -32,3 +33,19 @@ $(cat "$work/fresh.txt")"
 grep -qx 'Inst libsdl1.2debian' "$work/fresh.txt" &&
     fail "on a machine with nothing installed the package brings the classic SDL 1.2"
 echo "nothing installed: apt brings libsdl1.2-compat-shim, not libsdl1.2debian"
+
+# A machine with the classic SDL 1.2: every package apt would install for it on a bare
+# machine, in a dpkg status of their own records marked installed.
+apt-get -s -q -o Dir::State::status="$work/empty" -o Debug::NoLocking=1 install libsdl1.2debian \
+    >"$work/classic.log" 2>&1 || fail "apt-get -s libsdl1.2debian: $(cat "$work/classic.log")"
+for p in $(awk '/^Inst / { print $2 }' "$work/classic.log"); do
+    apt-cache show --no-all-versions "$p" | sed '/^$/d; 1a Status: install ok installed'
+    echo
+done >"$work/classic-status"
+grep -q '^Package: libsdl1.2debian$' "$work/classic-status" ||
+    fail "no status record for libsdl1.2debian"
+simulate "$work/classic-status" >"$work/classic.txt"
+grep -Eqx '(Inst|Remv) libsdl1.2(debian|-compat-shim)' "$work/classic.txt" &&
+    fail "on a machine with the classic SDL 1.2 the package changes it:
+$(grep -i sdl1.2 "$work/classic.txt")"
+echo "classic SDL 1.2 installed: apt keeps it"
