@@ -3,7 +3,9 @@
 // waits the lettering asks for: what is left over is the cost of pushing every dot. The
 // game's own set-up and waits, so its own choice of presentation.
 // Run under X (bench/spray_under_xvfb.sh does); prints one line of figures.
-// Usage: spray_timing [--disable-sound] [--hurry]
+// Usage: spray_timing [--disable-sound] [--hurry] [--stay SECONDS]
+// --stay leaves the screen that long after it opened instead of once the texts are done, as
+// a player who watches it for a while does.
 #include "app/app.h"
 #include "highscore/highscore.h"
 #include "media/media.h"
@@ -13,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -24,6 +27,8 @@ bool spraying = true; // until the face starts rising
 bool hurry_sent = false;
 bool escape_sent = false;
 bool hurry = false;
+Uint32 stay_ms = 0; // leave no earlier than this after the screen opened
+Uint32 opened_at = 0;
 Uint32 waited_ms = 0;
 double slept_ms = 0;           // real time inside those waits
 std::vector<Uint32> wait_list; // the waits in order, to be slept again without drawing
@@ -59,7 +64,7 @@ int scripted_poll(SDL_Event* ev) {
         ev->button.x = ev->button.y = 0;
         return 1;
     }
-    if (!spraying && !escape_sent) {
+    if (!spraying && !escape_sent && SDL_GetTicks() - opened_at >= stay_ms) {
         escape_sent = true;
         ev->type = SDL_KEYDOWN;
         ev->key.keysym.sym = SDLK_ESCAPE;
@@ -85,12 +90,15 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--disable-sound") == 0) pyrrhex::use_sound = 0;
         if (std::strcmp(argv[i], "--hurry") == 0) hurry = true;
+        if (std::strcmp(argv[i], "--stay") == 0 && i + 1 < argc)
+            stay_ms = static_cast<Uint32>(std::atoi(argv[++i])) * 1000;
     }
     pyrrhex::use_fullscreen = 0;
     pyrrhex::set_default_options();
     pyrrhex::setup();
     game_wait = pyrrhex::platform.delay;
     pyrrhex::platform = {SDL_GetTicks, timed_delay, scripted_poll, count_push};
+    opened_at = SDL_GetTicks();
     const auto start = clock_type::now();
     const double cpu_at_start = process_cpu_ms();
     pyrrhex::highscorescreen();

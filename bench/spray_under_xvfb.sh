@@ -58,6 +58,9 @@ for renderer in $renderers; do
         done
     done
 done
+# A visit left only after 30 s: the face risen and the screen idle for most of it.
+line=$("$timing" --disable-sound --stay 30 2>/dev/null)
+echo "scale $scale, a visit left at 30 s: $line"
 echo "scale $scale, load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 case "${PROFILE:-}" in
