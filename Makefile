@@ -2,8 +2,8 @@
 # Pyrrhex: `make run` sets up, builds and starts the game; `make test` sets up, builds once
 # and runs the whole suite once (a contributor runs it before pushing); `make check` adds
 # the deep checks: the suite built again with clang++ under AddressSanitizer and
-# UndefinedBehaviorSanitizer, its headless part under valgrind, and the Debian package
-# installed and removed. `make install` installs the game under PREFIX (and DESTDIR).
+# UndefinedBehaviorSanitizer, its headless part under valgrind, the Debian package
+# installed and removed, and the Windows game cross-built and played under wine. `make install` installs the game under PREFIX (and DESTDIR).
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
@@ -12,12 +12,14 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DEB_DIR ?= build-deb
 WEB_BUILD ?= build-web
+WINDOWS_DIR ?= build-windows
 # A compiler cache, when one is installed, makes a second build of the same sources cheap.
 CCACHE := $(shell command -v ccache 2>/dev/null)
 LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
 .PHONY: all deps build run install test check check-deep configure-sanitize test-sanitize \
-        test-valgrind fuzz bench format clean deb test-deb web web-node test-web bench-web
+        test-valgrind fuzz bench format clean deb test-deb test-classic-sdl windows test-windows \
+        bench-windows web web-node test-web bench-web
 
 all: build
 
@@ -40,7 +42,12 @@ test: build
 # The deep checks, which CI runs after `make test`.
 check: test
 	$(MAKE) check-deep
-check-deep: test-sanitize test-valgrind test-deb test-web
+check-deep: test-sanitize test-valgrind test-deb test-classic-sdl test-windows test-web
+
+# The end-to-end screens and the whole visit on classic SDL 1.2.15, downloaded from Debian
+# into the build tree and loaded through LD_LIBRARY_PATH, never installed.
+test-classic-sdl: build
+	tests/e2e/classic_sdl_e2e.sh $(BUILD)
 
 # The headless suite once more under valgrind's memcheck: an invalid access, a use of
 # uninitialised memory or a definite leak fails its test and prints valgrind's report.
@@ -87,6 +94,23 @@ deb:
 test-deb: deb
 	sh scripts/install-deps.sh
 	tests/deb/deb_test.sh $(DEB_DIR)
+	tests/deb/sdl_dependency_test.sh $(DEB_DIR)
+
+# The Windows game, cross-built with mingw-w64 from Debian's sources of its libraries, with
+# the native build's data tree: $(WINDOWS_DIR)/Pyrrhex-<version>-win64.zip.
+windows: build
+	sh scripts/install-deps.sh windows
+	scripts/build-windows.sh $(BUILD) $(WINDOWS_DIR) $(JOBS)
+
+# Its tests under wine and Xvfb: the system's side, and the zipped folder end to end.
+test-windows: windows
+	cd $(WINDOWS_DIR)/game && ctest --output-on-failure -j$(JOBS)
+
+# The Windows game's figures: the zip, start to title under wine, the frame period during a
+# wave, the spraying beside its waits, and a clean cross build on 2 cores.
+bench-windows: build
+	sh scripts/install-deps.sh windows
+	bench/windows_bench.sh $(BUILD) $(WINDOWS_DIR)
 
 # The site, in $(WEB_BUILD)/site/: the same sources compiled by emscripten, with the data tree
 # of the native build's generator. emcc's own scripts need Debian's node modules also where
@@ -125,12 +149,14 @@ bench: build
 	./$(BUILD)/bench/frame_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 	bench/measure_game.sh ./$(BUILD)/src/pyrrhex $(BUILD)/data 1
 	bench/measure_game.sh ./$(BUILD)/src/pyrrhex $(BUILD)/data 2
+	bench/measure_game.sh ./$(BUILD)/src/pyrrhex $(BUILD)/data auto
 	bench/spray_under_xvfb.sh $(BUILD) 3 1
 	bench/spray_under_xvfb.sh $(BUILD) 3 2
+	bench/spray_under_xvfb.sh $(BUILD) 3 auto
 	$(MAKE) bench-web
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(DEB_DIR) $(WEB_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(DEB_DIR) $(WINDOWS_DIR) $(WEB_BUILD)

@@ -1,6 +1,7 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# Measures the real game under Xvfb, in a window scaled SCALE times (1: 640x480): the time
+# Measures the real game under Xvfb, in a window scaled SCALE times (1: 640x480; auto: the
+# scale the game chooses itself on a 1920x1080 display, nothing set): the time
 # from exec to the title menu's first frame (median of 3 starts); the CPU the idle title
 # menu takes over 5 s; then 30 s of play, a wave started by fire and started again every
 # 3 s after a miss, nobody catching: the period of its frames (from the time of each
@@ -21,13 +22,19 @@ e2e_setup
 
 g++ -O2 -shared -fPIC $(pkg-config --cflags sdl) -o "$work/shim.so" "$here/frame_clock_shim.cpp" -ldl ||
     fail "cannot build the clock shim"
-start_xvfb 1600x1200
+if [ "$scale" = auto ]; then
+    start_xvfb 1920x1080
+    scaling=()
+else
+    start_xvfb 1600x1200
+    scaling=(SDL12COMPAT_WINDOW_SCALING="$scale")
+fi
 mkdir -p "$work/home"
 
 run_game() { # [GAME_OPTION]
     rm -f "$work/frames.log"
     start_game env HOME="$work/home" PYRRHEX_DATA="$data" SDL_AUDIODRIVER=dummy \
-        SDL12COMPAT_WINDOW_SCALING="$scale" FRAME_CLOCK_LOG="$work/frames.log" \
+        "${scaling[@]}" FRAME_CLOCK_LOG="$work/frames.log" \
         LD_PRELOAD="$work/shim.so" "$game" "$@"
 }
 # The game's CPU time so far, in ms, to the nanosecond: the time every live thread has run

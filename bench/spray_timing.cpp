@@ -3,16 +3,19 @@
 // waits the lettering asks for: what is left over is the cost of pushing every dot. The
 // game's own set-up and waits, so its own choice of presentation.
 // Run under X (bench/spray_under_xvfb.sh does); prints one line of figures.
-// Usage: spray_timing [--disable-sound] [--hurry]
+// Usage: spray_timing [--disable-sound] [--hurry] [--stay SECONDS]
+// --stay leaves the screen that long after it opened instead of once the texts are done, as
+// a player who watches it for a while does.
 #include "app/app.h"
 #include "highscore/highscore.h"
 #include "media/media.h"
 #include "settings/settings.h"
 
-#include <sys/resource.h>
+#include "process_cpu.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -24,6 +27,8 @@ bool spraying = true; // until the face starts rising
 bool hurry_sent = false;
 bool escape_sent = false;
 bool hurry = false;
+Uint32 stay_ms = 0; // leave no earlier than this after the screen opened
+Uint32 opened_at = 0;
 Uint32 waited_ms = 0;
 double slept_ms = 0;           // real time inside those waits
 std::vector<Uint32> wait_list; // the waits in order, to be slept again without drawing
@@ -31,14 +36,6 @@ long dots = 0, drip_patches = 0, other_pushes = 0;
 clock_type::time_point sprayed;
 double cpu_at_sprayed = 0;
 void (*game_wait)(Uint32 ms) = nullptr; // the game's own real wait
-
-// CPU time of the whole process, every thread (the renderer's own threads included).
-double process_cpu_ms() {
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
-    return (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1000.0 +
-           (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1000.0;
-}
 
 void timed_delay(Uint32 ms) {
     if (spraying && ms == 33) { // the first frame of the face: the texts are done
@@ -67,7 +64,7 @@ int scripted_poll(SDL_Event* ev) {
         ev->button.x = ev->button.y = 0;
         return 1;
     }
-    if (!spraying && !escape_sent) {
+    if (!spraying && !escape_sent && SDL_GetTicks() - opened_at >= stay_ms) {
         escape_sent = true;
         ev->type = SDL_KEYDOWN;
         ev->key.keysym.sym = SDLK_ESCAPE;
@@ -93,12 +90,15 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--disable-sound") == 0) pyrrhex::use_sound = 0;
         if (std::strcmp(argv[i], "--hurry") == 0) hurry = true;
+        if (std::strcmp(argv[i], "--stay") == 0 && i + 1 < argc)
+            stay_ms = static_cast<Uint32>(std::atoi(argv[++i])) * 1000;
     }
     pyrrhex::use_fullscreen = 0;
     pyrrhex::set_default_options();
     pyrrhex::setup();
     game_wait = pyrrhex::platform.delay;
     pyrrhex::platform = {SDL_GetTicks, timed_delay, scripted_poll, count_push};
+    opened_at = SDL_GetTicks();
     const auto start = clock_type::now();
     const double cpu_at_start = process_cpu_ms();
     pyrrhex::highscorescreen();

@@ -7,7 +7,8 @@
 # (OpenGL, here Mesa's llvmpipe), its software renderer (whose window surface SDL still
 # backs with an OpenGL texture on X11), and the software renderer straight to X11 shared
 # memory, each plain and hurried.
-# Usage: bench/spray_under_xvfb.sh [BUILD_DIR] [RUNS] [SCALE]   (default: build, 3 runs, 1)
+# Usage: bench/spray_under_xvfb.sh [BUILD_DIR] [RUNS] [SCALE]   (default: build, 3 runs, 1;
+# SCALE auto: what the game chooses on 1920x1080)
 # With PROFILE=callgrind or PROFILE=perf, one extra plain run without sound is profiled
 # and its top functions are printed.
 set -u
@@ -18,8 +19,14 @@ timing=$build/bench/spray_timing
 [ -x "$timing" ] || { echo "no $timing: build the benchmarks first"; exit 1; }
 . "$(dirname "$0")/../tests/e2e/lib.sh"
 e2e_setup
-start_xvfb 1600x1200
-export SDL_AUDIODRIVER=dummy HOME=$work SDL12COMPAT_WINDOW_SCALING=$scale
+# auto: the scale the game chooses itself on a 1920x1080 display, nothing set.
+if [ "$scale" = auto ]; then
+    start_xvfb 1920x1080
+else
+    start_xvfb 1600x1200
+    export SDL12COMPAT_WINDOW_SCALING=$scale
+fi
+export SDL_AUDIODRIVER=dummy HOME=$work
 
 # The X server's own CPU time in milliseconds: what the pushes cost it, out of our sight.
 xvfb_cpu_ms() {
@@ -51,6 +58,9 @@ for renderer in $renderers; do
         done
     done
 done
+# A visit left only after 30 s: the face risen and the screen idle for most of it.
+line=$("$timing" --disable-sound --stay 30 2>/dev/null)
+echo "scale $scale, a visit left at 30 s: $line"
 echo "scale $scale, load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 case "${PROFILE:-}" in

@@ -2,11 +2,12 @@
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages that Pyrrhex needs, if any are missing, by group: with no
 # argument what building, running and testing the game need (`make run`, `make test`);
-# `deb` what building and checking the Debian package needs (`make deb`); `web` what
-# building, testing and measuring the site needs (`make web`, `make test-web`): emscripten,
-# chromium and node from Debian, and the test's node packages from npm, installed under
-# tests/web/ of the site's build tree. Uses sudo when not run as root.
-# Usage: install-deps.sh [deb|web]
+# `deb` what building and checking the Debian package needs (`make deb`); `windows` what
+# cross-building the Windows game and testing it under wine need (`make windows`); `web`
+# what building, testing and measuring the site needs (`make web`, `make test-web`):
+# emscripten, chromium and node from Debian (the test's node packages come from npm, into
+# the site's build tree). Uses sudo when not run as root.
+# Usage: install-deps.sh [deb|windows|web]
 set -eu
 
 build="build-essential cmake pkg-config
@@ -17,13 +18,19 @@ desktop-file-utils appstream mandoc valgrind libclang-rt-14-dev time"
 # The package build needs the game's build, not its tests; it needs no fakeroot, as its
 # control file says that no step of it needs root (Rules-Requires-Root: no).
 deb="debhelper dpkg-dev lintian"
+# The Windows game: mingw-w64 with posix threads, Debian's sources of its libraries
+# (dpkg-dev unpacks them), zlib built for it, icotool for its icon, GoogleTest's source for
+# its unit tests, and wine with Xvfb to run them.
+windows="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev icoutils zip googletest
+wine wine64 xvfb xauth xdotool imagemagick"
 web="emscripten chromium nodejs"
 
 case "${1:-}" in
     "") packages="$build $test" ;;
     deb) packages="$build $deb" ;;
+    windows) packages="$build $windows" ;;
     web) packages="$build $web" ;;
-    *) echo "usage: install-deps.sh [deb|web]" >&2; exit 2 ;;
+    *) echo "usage: install-deps.sh [deb|windows|web]" >&2; exit 2 ;;
 esac
 
 missing=""

@@ -3,6 +3,10 @@
 #include "app/app.h"
 #include "settings/settings.h"
 
+// SDL's header renames main on the systems where SDL brings its own entry point (Windows),
+// so it must be seen where main is defined.
+#include <SDL.h>
+
 #include <cstdlib>
 
 int main(int argc, char** argv) {

@@ -142,8 +142,9 @@ void handle_event(const SDL_Event& ev) {
     }
 }
 
+// A window that loses the focus during a game pauses it, as Tab does.
 void handle_events() {
-    take_events(game_pad_keys, vs_mode ? bomber_pad_keys : game_pad_keys, handle_event);
+    take_events(game_pad_keys, vs_mode ? bomber_pad_keys : game_pad_keys, handle_event, SDLK_TAB);
 }
 
 void move_buckets_by_keys() {

@@ -14,6 +14,9 @@ namespace pyrrhex {
 
 std::array<Pad, max_pads> pads{};
 int num_pads = 0;
+JoystickSdl joystick_sdl = {SDL_Linked_Version,     SDL_InitSubSystem,   SDL_QuitSubSystem,
+                            SDL_NumJoysticks,       SDL_JoystickOpen,    SDL_JoystickName,
+                            SDL_JoystickNumButtons, SDL_JoystickNumAxes, SDL_JoystickEventState};
 
 // sdl12-compat numbers a game controller's buttons and axes as SDL 2 does: A, B, X, Y,
 // Back, Guide, Start, the two stick clicks, the two shoulders, then the d-pad up, down,
@@ -168,8 +171,8 @@ int poll_events_and_pad_state(SDL_Event* ev) {
 void watch_state(int p, SDL_Joystick* joystick) {
     SeenState& s = seen[p];
     s = SeenState{};
-    s.axes = std::min(SDL_JoystickNumAxes(joystick), watched_axes);
-    s.buttons = std::min(SDL_JoystickNumButtons(joystick), watched_buttons);
+    s.axes = std::min(joystick_sdl.num_axes(joystick), watched_axes);
+    s.buttons = std::min(joystick_sdl.num_buttons(joystick), watched_buttons);
 }
 
 SDL_Event key_event(SDLKey key, bool pressed) {
@@ -188,26 +191,30 @@ void set_up_pad(int p, SDL_Joystick* joystick, const PadLayout& layout) {
 
 void open_pads() {
     num_pads = 0;
+    const JoystickSdl& sdl = joystick_sdl;
+    // SDL 1.2 itself knows no game-controller layout: every pad reports its own numbering,
+    // and the variable that asks sdl12-compat for the layout is not set.
+    const bool classic = is_classic_sdl(*sdl.linked_version());
     // The game-controller layout names A, B, Start and the stick alike on every pad it
     // knows; a player's own choice of it stands.
-    const bool layout_ours = std::getenv(layout_variable) == nullptr;
+    const bool layout_ours = !classic && std::getenv(layout_variable) == nullptr;
     if (layout_ours) set_environment(layout_variable, "1");
     layout_chosen_here = layout_chosen_here || layout_ours;
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) < 0) return;
-    bool layout = layout_asked_for();
+    if (sdl.init(SDL_INIT_JOYSTICK) < 0) return;
+    bool layout = !classic && layout_asked_for();
     // The layout hides every device SDL 2 has no mapping for: then try them without it.
-    if (SDL_NumJoysticks() == 0 && layout && layout_ours) {
-        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    if (sdl.count() == 0 && layout && layout_ours) {
+        sdl.quit(SDL_INIT_JOYSTICK);
         set_environment(layout_variable, "0");
         layout = false;
-        if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) < 0) return;
+        if (sdl.init(SDL_INIT_JOYSTICK) < 0) return;
     }
-    const int found = std::min(SDL_NumJoysticks(), max_pads);
+    const int found = std::min(sdl.count(), max_pads);
     int opened = 0;
     for (int i = 0; i < found; ++i) {
-        SDL_Joystick* joystick = SDL_JoystickOpen(i);
+        SDL_Joystick* joystick = sdl.open(i);
         if (!joystick) {
-            const char* name = SDL_JoystickName(i);
+            const char* name = sdl.name(i);
             char what[160];
             std::snprintf(what, sizeof what, "I could not open the gamepad %s.", name ? name : "");
             warning(what);
@@ -215,7 +222,7 @@ void open_pads() {
             continue;
         }
         set_up_pad(i, joystick,
-                   layout ? known_pad_layout() : generic_layout(SDL_JoystickNumButtons(joystick)));
+                   layout ? known_pad_layout() : generic_layout(sdl.num_buttons(joystick)));
         watch_state(i, joystick);
         ++opened;
     }
@@ -223,11 +230,10 @@ void open_pads() {
     if (opened == 0) {
         // Nothing to read: the joystick subsystem goes, and the game is as without it.
         num_pads = 0;
-        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-
+        sdl.quit(SDL_INIT_JOYSTICK);
         return;
     }
-    SDL_JoystickEventState(SDL_ENABLE);
+    sdl.event_state(SDL_ENABLE);
     // Only the game's own poll is wrapped, never one a test put in its place.
     if (layout && platform.pollevent == SDL_PollEvent)
         platform.pollevent = poll_events_and_pad_state;

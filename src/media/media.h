@@ -65,18 +65,54 @@ void warning(const char* what);
 
 // --- How SDL presents the window ----------------------------------------------------------
 // Whether a window gets SDL 2's software renderer without framebuffer acceleration, the
-// cheapest present there is for a window drawn 1:1: only when it is not fullscreen, its
-// scale (SDL12COMPAT_WINDOW_SCALING) is 1 and the player chose neither SDL_RENDER_DRIVER
-// nor SDL_FRAMEBUFFER_ACCELERATION. Each argument is that variable's value, null when unset.
+// cheapest present there is for a window drawn 1:1, and for a scaled one where OpenGL would
+// be a software rasteriser too: unless the player chose SDL_RENDER_DRIVER or
+// SDL_FRAMEBUFFER_ACCELERATION, a window that is not fullscreen and whose scale
+// (SDL12COMPAT_WINDOW_SCALING) is 1 gets it, and a scaled or fullscreen one gets it when
+// software_opengl (no GPU draws: llvmpipe, softpipe) and keeps SDL's default otherwise.
+// Each string is that variable's value, null when unset.
 bool wants_software_presentation(const char* window_scaling, const char* render_driver,
-                                 const char* framebuffer_acceleration, bool fullscreen);
-// Before SDL starts video: sets SDL_RENDER_DRIVER=software and
-// SDL_FRAMEBUFFER_ACCELERATION=0 when the window wants the software presentation, and
-// otherwise leaves SDL's choice (and the player's) alone.
+                                 const char* framebuffer_acceleration, bool fullscreen,
+                                 bool software_opengl);
+// Before the window opens (and not on classic SDL, which has neither renderer): sets
+// SDL_RENDER_DRIVER=software and SDL_FRAMEBUFFER_ACCELERATION=0 when the window wants the
+// software presentation, and otherwise leaves SDL's choice (and the player's) alone. Asks
+// the display whether OpenGL draws in software only for a scaled or fullscreen window.
 void choose_presentation(bool fullscreen);
 // Opens the 640x480 window; when that fails the software way, opens it again with SDL's
 // default presentation. Null when the window cannot be opened at all.
 SDL_Surface* open_window();
+
+// --- The window on the display ----------------------------------------------------------
+// Whether the SDL 1.2 the game runs on is SDL 1.2 itself (1.2.15 and before) rather than
+// sdl12-compat (1.2.50 and later), which scales windows and reads its SDL12COMPAT_ variables.
+bool is_classic_sdl(const SDL_version& linked);
+bool runs_on_classic_sdl();
+// The largest whole scale at which the 640x480 window, with room around it for the
+// desktop's panels and the title bar, fits a desktop of that size; at least 1.
+int window_scale_for(int desktop_w, int desktop_h);
+// What the game sets before the window opens: SDL12COMPAT_WINDOW_SCALING to scale (0 for
+// nothing) where the player set no scale and asked for no fullscreen, and
+// SDL12COMPAT_SCALE_METHOD to nearest when nearest is set (where the player chose neither
+// the scale nor the method). Nothing on classic SDL.
+struct WindowScale {
+    int scale;
+    bool nearest;
+};
+WindowScale choose_window_scale(const char* window_scaling, const char* scale_method,
+                                bool fullscreen, bool classic, int desktop_w, int desktop_h);
+// Before SDL starts video, which is when sdl12-compat reads it: the scale method chosen.
+void prefer_whole_pixels();
+// After SDL starts video, before the window opens: the scale chosen for the desktop SDL
+// reports.
+void scale_window_to_desktop(bool fullscreen);
+// Alt+Return and F11, which switch between window and fullscreen in every screen.
+bool is_fullscreen_key(const SDL_Event& ev);
+// The window lost the input focus or was minimised.
+bool is_focus_lost(const SDL_Event& ev);
+// Switches the screen between window and fullscreen: by SDL_WM_ToggleFullScreen where the
+// driver can, else by setting the video mode again; the whole screen is pushed after.
+void toggle_fullscreen();
 
 // Pieces of setup, for the tests.
 // Where loading-bar step k (1..118) puts image 1 (w1 x h1), below a loading picture h0 high.
@@ -163,8 +199,24 @@ extern int num_pads;
 constexpr int stick_dead_zone = 8000;
 constexpr int stick_press = 16384;
 
-// Finds and opens the pads at start-up: in SDL 2's game-controller layout unless the player
-// chose otherwise; when that shows none, every joystick without it. Nothing stays open (and
+// The SDL 1.2 calls that find and open the pads, for the tests to stand in for (the real
+// ones unless a test put its own).
+struct JoystickSdl {
+    const SDL_version* (*linked_version)();
+    int (*init)(Uint32 subsystem);
+    void (*quit)(Uint32 subsystem);
+    int (*count)();
+    SDL_Joystick* (*open)(int index);
+    const char* (*name)(int index);
+    int (*num_buttons)(SDL_Joystick* joystick);
+    int (*num_axes)(SDL_Joystick* joystick);
+    int (*event_state)(int state);
+};
+extern JoystickSdl joystick_sdl;
+
+// Finds and opens the pads at start-up: under sdl12-compat in SDL 2's game-controller
+// layout unless the player chose otherwise, and when that shows none, every joystick without
+// it; on classic SDL every pad in the generic layout. Nothing stays open (and
 // nothing changes) when no pad is found; a pad that cannot be opened is warned about.
 void open_pads();
 // The layout of a pad the system knows, which open_pads gives it: SDL 2's game-controller
@@ -233,14 +285,26 @@ extern WaitClock wait_clock; // SDL_GetTicks, SDL_Delay
 
 Uint32 my_getticks();
 void my_delay(Uint32 ms);
+// The next event for a screen. The fullscreen keys never reach one: they switch the window
+// here, in every screen alike.
 int my_pollevent(SDL_Event* event);
 
 // Takes every pending event in order and hands each to apply: a pad's as the key presses and
-// releases the screen's table gives it (the second table serves every pad but the first).
+// releases the screen's table gives it (the second table serves every pad but the first),
+// and a lost focus as a press of focus_lost_key, when the screen gives one.
 template <typename Apply>
-void take_events(const PadKeys& first_pad, const PadKeys& other_pads, Apply apply) {
+void take_events(const PadKeys& first_pad, const PadKeys& other_pads, Apply apply,
+                 SDLKey focus_lost_key = SDLK_UNKNOWN) {
     SDL_Event polled;
     while (my_pollevent(&polled)) {
+        if (is_focus_lost(polled) && focus_lost_key != SDLK_UNKNOWN) {
+            SDL_Event press{};
+            press.type = SDL_KEYDOWN;
+            press.key.state = SDL_PRESSED;
+            press.key.keysym.sym = focus_lost_key;
+            apply(press);
+            continue;
+        }
         const KeyEvents seen = as_key_events(polled, first_pad, other_pads);
         for (int i = 0; i < seen.count; ++i)
             apply(seen.events[i]);

@@ -24,20 +24,35 @@ void forget_software_choice() {
 
 } // namespace
 
-bool wants_software_presentation(const char* window_scaling, const char* render_driver_set,
-                                 const char* framebuffer_acceleration_set, bool fullscreen) {
-    if (fullscreen || render_driver_set || framebuffer_acceleration_set) return false;
-    if (!window_scaling) return true;
+namespace {
+
+bool is_scaled(const char* window_scaling) {
+    if (!window_scaling) return false;
     // sdl12-compat reads the scale as a number and keeps 1 for anything not above zero.
     const double scale = std::strtod(window_scaling, nullptr);
-    return scale <= 0 || scale == 1;
+    return scale > 0 && scale != 1;
+}
+
+} // namespace
+
+bool wants_software_presentation(const char* window_scaling, const char* render_driver_set,
+                                 const char* framebuffer_acceleration_set, bool fullscreen,
+                                 bool software_opengl) {
+    if (render_driver_set || framebuffer_acceleration_set) return false;
+    if (fullscreen || is_scaled(window_scaling)) return software_opengl;
+    return true;
 }
 
 void choose_presentation(bool fullscreen) {
     forget_software_choice();
-    if (!wants_software_presentation(std::getenv("SDL12COMPAT_WINDOW_SCALING"),
-                                     std::getenv(render_driver),
-                                     std::getenv(framebuffer_acceleration), fullscreen))
+    if (runs_on_classic_sdl()) return;
+    const char* scaling = std::getenv("SDL12COMPAT_WINDOW_SCALING");
+    const char* driver = std::getenv(render_driver);
+    const char* acceleration = std::getenv(framebuffer_acceleration);
+    // Only a scaled or fullscreen window asks the display; the answer costs a connection.
+    const bool scaled = fullscreen || is_scaled(scaling);
+    const bool software_opengl = scaled && !driver && !acceleration && opengl_is_software();
+    if (!wants_software_presentation(scaling, driver, acceleration, fullscreen, software_opengl))
         return;
     set_environment(render_driver, "software");
     set_environment(framebuffer_acceleration, "0");

@@ -79,7 +79,11 @@ void my_delay(Uint32 ms) {
     platform.delay(ms);
 }
 int my_pollevent(SDL_Event* event) {
-    return platform.pollevent(event);
+    while (platform.pollevent(event)) {
+        if (!is_fullscreen_key(*event)) return 1;
+        toggle_fullscreen();
+    }
+    return 0;
 }
 
 } // namespace pyrrhex

@@ -136,8 +136,11 @@ void seticon() {
 }
 
 void setup() {
-    choose_presentation(use_fullscreen == 1);
+    prefer_whole_pixels();
     if (SDL_Init(SDL_INIT_VIDEO) < 0) fatal("I could not initialize video!");
+    // Both are read when the window opens; the desktop's size is known once video is up.
+    scale_window_to_desktop(use_fullscreen == 1);
+    choose_presentation(use_fullscreen == 1);
     if (use_sound == 1 && SDL_Init(SDL_INIT_AUDIO) < 0) {
         warning("I could not initialize audio!");
         use_sound = 0;

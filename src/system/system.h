@@ -35,6 +35,11 @@ int replace_file(const std::string& path, const std::string& contents);
 // Sets an environment variable for this process and what it starts; a null value unsets it.
 void set_environment(const char* name, const char* value);
 
+// Whether OpenGL on the display the game opens its window on would be drawn by a software
+// rasteriser (Mesa's llvmpipe or softpipe: virtual machines, remote desktops, virtual X
+// servers) rather than by a GPU. When the system cannot tell, a GPU is assumed.
+bool opengl_is_software();
+
 // Tells the player about an error that ends the game: on stderr always, and where a
 // program started from the desktop has no terminal, in a message box as well.
 void show_fatal_message(const std::string& text);

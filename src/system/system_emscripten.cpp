@@ -96,6 +96,11 @@ void set_environment(const char* name, const char* value) {
         unsetenv(name);
 }
 
+bool opengl_is_software() {
+    // The browser draws the canvas and composites the page itself: no OpenGL of the game's.
+    return false;
+}
+
 void show_fatal_message(const std::string& text) {
     std::fputs(text.c_str(), stderr);
     show_on_page(text.c_str());

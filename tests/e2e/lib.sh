@@ -166,7 +166,10 @@ title_entry() {
 }
 
 key() { xdotool key --window "$window" "$@"; }
-click_at() { xdotool mousemove --window "$window" "$1" "$2" click --window "$window" 1; } # X Y
+# The click goes through the X server as a real one (XTEST), to the window under the pointer:
+# SDL 1.2 itself reads the mouse from a child of the window xdotool finds, which a click sent
+# to that window never reaches.
+click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; } # X Y
 
 # --- Screens: each recogniser checks the last shot, with img the data tree's images/ ----
 centred() { # PICTURE: shown in the middle of the screen

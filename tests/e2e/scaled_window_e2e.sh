@@ -3,10 +3,12 @@
 # End to end on a large display: with SDL12COMPAT_WINDOW_SCALING=2 the window is 1280x960
 # with the game drawn at twice its size, and a click at the doubled place of a title entry
 # chooses that entry: the options entry opens the options screen, the exit entry ends the
-# game with status 0 and the options file written. A scaled window keeps SDL's default
-# presentation (OpenGL); a window drawn 1:1 is presented by SDL's software renderer straight
-# to X11, without loading OpenGL at all, unless the player chose the renderer or the
-# framebuffer's acceleration, and then their choice is what SDL gets.
+# game with status 0 and the options file written. On this display OpenGL would be Mesa's
+# software rasteriser, so the scaled window too is presented by SDL's software renderer; a
+# window drawn 1:1 (SDL12COMPAT_WINDOW_SCALING=1, which a display this large needs) is
+# presented that way on every display, straight to X11 without loading OpenGL at all, unless
+# the player chose the renderer or the framebuffer's acceleration, and then their choice is
+# what SDL gets.
 # Usage: scaled_window_e2e.sh GAME_BINARY DATA_ROOT
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -22,7 +24,8 @@ uses_opengl() { grep -q -E '/libGLX?\.so' "/proc/$game_pid/maps"; }
 
 # open_plain WHAT ENV...: a window drawn 1:1, with those variables set, up to its title.
 open_plain() {
-    start_game env HOME="$work/home" PYRRHEX_DATA="$data" SDL_AUDIODRIVER=dummy "${@:2}" "$game"
+    start_game env HOME="$work/home" PYRRHEX_DATA="$data" SDL_AUDIODRIVER=dummy \
+        SDL12COMPAT_WINDOW_SCALING=1 "${@:2}" "$game"
     find_window
     eval "$(xdotool getwindowgeometry --shell "$window")"
     [ "${WIDTH}x${HEIGHT}" = 640x480 ] || fail "$1: the window is ${WIDTH}x${HEIGHT}"
@@ -51,7 +54,7 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "${WIDTH}x${HEIGHT}" = 1280x960 ] || fail "the window is ${WIDTH}x${HEIGHT}"
 until_shown shows "$data/images/title/title.png" 0 0 || fail "the title is not on screen"
 [ "$(size "$work/raw.png")" = "1280 960" ] || fail "the screenshot is $(size "$work/raw.png")"
-uses_opengl || fail "the scaled window did not keep SDL's default presentation"
+uses_opengl && fail "the scaled window on a display without a GPU loaded OpenGL"
 
 click_doubled() {
     xdotool mousemove --window "$window" $(($1 * 2)) $(($2 * 2)) click 1

@@ -157,5 +157,91 @@ TEST_P(PadsAtStartUp, WithoutAPadNothingStaysOpenAndThePlayersLayoutChoiceStands
 
 INSTANTIATE_TEST_SUITE_P(Choices, PadsAtStartUp, ::testing::Values("", "1", "0"));
 
+// SDL 1.2 as a test stands in for it: the version it reports, and one pad with twelve
+// buttons that every call finds.
+SDL_version stand_in_version{1, 2, 15};
+std::vector<std::string> stand_in_calls;
+int pad_stand_in; // its address is the pad's handle
+const SDL_version* stand_in_linked() {
+    return &stand_in_version;
+}
+int stand_in_init(Uint32) {
+    const char* layout = std::getenv("SDL12COMPAT_USE_GAME_CONTROLLERS");
+    stand_in_calls.push_back(std::string("init ") + (layout ? layout : "(unset)"));
+    return 0;
+}
+void stand_in_quit(Uint32) {
+    stand_in_calls.push_back("quit");
+}
+int stand_in_count() {
+    return 1;
+}
+SDL_Joystick* stand_in_open(int) {
+    return reinterpret_cast<SDL_Joystick*>(&pad_stand_in);
+}
+const char* stand_in_name(int) {
+    return "a pad";
+}
+int stand_in_buttons(SDL_Joystick*) {
+    return 12;
+}
+int stand_in_axes(SDL_Joystick*) {
+    return 6;
+}
+int stand_in_event_state(int) {
+    return 1;
+}
+
+class PadsOnEitherSdl : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saved = joystick_sdl;
+        joystick_sdl = {stand_in_linked,  stand_in_init, stand_in_quit,
+                        stand_in_count,   stand_in_open, stand_in_name,
+                        stand_in_buttons, stand_in_axes, stand_in_event_state};
+        unsetenv("SDL12COMPAT_USE_GAME_CONTROLLERS");
+        stand_in_calls.clear();
+    }
+    void TearDown() override {
+        joystick_sdl = saved;
+        platform.pollevent = SDL_PollEvent;
+        num_pads = 0;
+        unsetenv("SDL12COMPAT_USE_GAME_CONTROLLERS");
+    }
+    JoystickSdl saved{};
+};
+
+TEST_F(PadsOnEitherSdl, ClassicSdlReadsThePadsOwnNumberingInTheGenericLayout) {
+    stand_in_version = {1, 2, 15};
+    open_pads();
+    EXPECT_EQ(stand_in_calls, std::vector<std::string>{"init (unset)"})
+        << "none of sdl12-compat's variables is set";
+    EXPECT_EQ(std::getenv("SDL12COMPAT_USE_GAME_CONTROLLERS"), nullptr);
+    ASSERT_EQ(num_pads, 1);
+    EXPECT_EQ(platform.pollevent, SDL_PollEvent) << "SDL 1.2 sends the pad's events itself";
+    // A common pad in the kernel's numbering: A 0, B 1, Back 6, Start 7, the d-pad a hat.
+    run_steps("classic", {{joy_button(0, 0, true), "+a"},
+                          {joy_button(0, 1, true), "+b +back"},
+                          {joy_button(0, 6, true), "+other"},
+                          {joy_button(0, 11, true), "+start"},
+                          {joy_button(0, 13, true), ""},
+                          {joy_hat(0, SDL_HAT_UP), "+dpad-up"},
+                          {joy_hat(0, SDL_HAT_CENTERED), "-dpad-up"},
+                          {joy_axis(0, 0, -32768), "+stick-left"},
+                          {joy_axis(0, 1, 32767), "+stick-down"},
+                          {joy_axis(0, 5, 32767), ""}});
+}
+
+TEST_F(PadsOnEitherSdl, SdlTwelveCompatIsAskedForTheGameControllerLayout) {
+    stand_in_version = {1, 2, 60};
+    open_pads();
+    EXPECT_EQ(stand_in_calls, std::vector<std::string>{"init 1"});
+    ASSERT_EQ(num_pads, 1);
+    run_steps("sdl12-compat", {{joy_button(0, 6, true), "+start"},
+                               {joy_button(0, 4, true), "+back"},
+                               {joy_button(0, 11, true), "+dpad-up"},
+                               {joy_hat(0, SDL_HAT_DOWN), ""}});
+}
+
 } // namespace
 } // namespace pyrrhex

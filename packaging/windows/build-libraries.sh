@@ -1,0 +1,110 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# Cross-builds the libraries the Windows game needs from Debian's source packages, with
+# mingw-w64 (posix threads), into DIR/prefix: classic SDL 1.2 and SDL_mixer 1.2 as DLLs
+# (SDL_mixer with libmodplug inside it for the modules), libpng static, zlib static from
+# Debian's mingw-w64 package. What is built already is not built again.
+# Usage: build-libraries.sh DIR JOBS
+set -eu
+[ $# -eq 2 ] || { echo "usage: build-libraries.sh DIR JOBS" >&2; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$1"
+dir=$(cd "$1" && pwd)
+jobs=$2
+host=x86_64-w64-mingw32
+prefix="$dir/prefix"
+export CC="$host-gcc-posix" CXX="$host-g++-posix" AR="$host-ar" RANLIB="$host-ranlib"
+export STRIP="$host-strip"
+# Nothing of the build machine's own pkg-config files may leak into the cross build.
+export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH=""
+mkdir -p "$prefix/bin" "$prefix/lib/pkgconfig" "$prefix/include"
+
+sh "$here/../../scripts/debian-source.sh" "$dir" libsdl1.2 sdl-mixer1.2 libmodplug libpng1.6
+src() { ls -d "$dir/src/$1"-[0-9]*/ | head -n 1; }
+
+# Each library is configured and built in a directory of its own; a stamp marks it done.
+begin() {
+    stamp="$dir/build/$1.done"
+    [ -f "$stamp" ] && return 1
+    rm -rf "$dir/build/$1"
+    mkdir -p "$dir/build/$1"
+    cd "$dir/build/$1"
+    echo "Building $1 for Windows"
+    return 0
+}
+done_with() { touch "$dir/build/$1.done"; }
+
+common="--host=$host --prefix=$prefix --quiet"
+cflags="-O2 -g0"
+
+if begin sdl; then
+    # Standard output and error stay the program's own (SDL would send them to files).
+    "$(src libsdl1.2)configure" $common --enable-shared --disable-static \
+        --disable-stdio-redirect --disable-nasm CFLAGS="$cflags"
+    make -j"$jobs" >/dev/null
+    make install >/dev/null
+    done_with sdl
+fi
+
+if begin modplug; then
+    "$(src libmodplug)configure" $common --disable-shared --enable-static \
+        CXXFLAGS="$cflags" CFLAGS="$cflags"
+    make -j"$jobs" >/dev/null
+    make install >/dev/null
+    done_with modplug
+fi
+
+if begin mixer; then
+    # Only the library is built (its example programs do not link here); then it becomes a
+    # DLL with libmodplug, the C++ run time and the thread library linked in, so that the
+    # zip needs no DLL of the compiler's.
+    "$(src sdl-mixer1.2)configure" $common --disable-shared --enable-static \
+        --with-sdl-prefix="$prefix" --disable-sdltest --disable-music-cmd \
+        --disable-music-mod --enable-music-mod-modplug --disable-music-midi \
+        --disable-music-ogg --disable-music-flac --disable-music-mp3 --disable-smpegtest \
+        MODPLUG_CFLAGS="-I$prefix/include/libmodplug -DMODPLUG_STATIC" \
+        MODPLUG_LIBS="-L$prefix/lib" CFLAGS="$cflags"
+    mkdir -p build
+    make -j"$jobs" build/libSDL_mixer.la >/dev/null
+    "$CXX" -shared -s -o "$prefix/bin/SDL_mixer.dll" \
+        -Wl,--out-implib,"$prefix/lib/libSDL_mixer.dll.a" \
+        -Wl,--whole-archive build/.libs/libSDL_mixer.a -Wl,--no-whole-archive \
+        "$prefix/lib/libmodplug.a" "$prefix/lib/libSDL.dll.a" -static
+    cp "$(src sdl-mixer1.2)SDL_mixer.h" "$prefix/include/SDL/"
+    cp SDL_mixer.pc "$prefix/lib/pkgconfig/"
+    done_with mixer
+fi
+
+if begin png; then
+    "$(src libpng1.6)configure" $common --disable-shared --enable-static --disable-tools \
+        CFLAGS="$cflags"
+    make -j"$jobs" >/dev/null
+    make install >/dev/null
+    done_with png
+fi
+"$STRIP" "$prefix/bin/SDL.dll"
+
+# What the zip must carry for each library in it: its licence, and where its source is.
+licences="$prefix/licences"
+rm -rf "$licences"
+mkdir -p "$licences"
+cp "$(src libsdl1.2)COPYING" "$licences/SDL.txt"
+cp "$(src sdl-mixer1.2)COPYING" "$licences/SDL_mixer.txt"
+cp "$(src libmodplug)COPYING" "$licences/libmodplug.txt"
+cp "$(src libpng1.6)LICENSE" "$licences/libpng.txt"
+cp /usr/share/doc/libz-mingw-w64-dev/copyright "$licences/zlib.txt"
+cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$licences/mingw-w64.txt"
+source_of() { dpkg-query -W -f='${source:Package}, version ${source:Version}' "$1"; }
+version_of() { sed -n "s/^$1 //p" "$dir/src/versions"; }
+{
+    echo "Libraries in Pyrrhex for Windows, each built from its Debian source package"
+    echo "(apt-get source NAME=VERSION fetches it):"
+    echo
+    echo "SDL.dll        SDL 1.2, GNU LGPL 2.1 (SDL.txt): libsdl1.2, version $(version_of libsdl1.2)"
+    echo "SDL_mixer.dll  SDL_mixer 1.2, zlib licence (SDL_mixer.txt): sdl-mixer1.2, version $(version_of sdl-mixer1.2)"
+    echo "               with libmodplug inside, public domain (libmodplug.txt): libmodplug, version $(version_of libmodplug)"
+    echo "pyrrhex.exe    libpng, libpng licence (libpng.txt): libpng1.6, version $(version_of libpng1.6)"
+    echo "               zlib, zlib licence (zlib.txt): $(source_of libz-mingw-w64-dev)"
+    echo "               the mingw-w64 run time and winpthreads (mingw-w64.txt): $(source_of mingw-w64-x86-64-dev)"
+    echo "               GCC's C++ run time, under the GCC Runtime Library Exception: $(source_of g++-mingw-w64-x86-64-posix)"
+} >"$licences/SOURCES.txt"
