@@ -194,6 +194,20 @@ try {
   const music = await loudness_over(1500);
   check("the title music is heard once a key was pressed", music > 0.01, `peak ${music.toFixed(3)}`);
 
+  await page.click("#fullscreen");
+  const fullscreen = await site.until(() => page.evaluate(() => {
+    const stage = document.fullscreenElement;
+    if (!stage) return null;
+    const c = document.getElementById("canvas").getBoundingClientRect();
+    return { id: stage.id, w: c.width, h: c.height, sw: stage.clientWidth, sh: stage.clientHeight };
+  }), 10, "fullscreen").catch(() => null);
+  check("the fullscreen button shows the game alone, as large as the screen allows at 4:3",
+        fullscreen !== null && fullscreen.id === "stage" && Math.abs(fullscreen.w / fullscreen.h - 4 / 3) < 0.01 &&
+          (Math.abs(fullscreen.w - fullscreen.sw) <= 1 || Math.abs(fullscreen.h - fullscreen.sh) <= 1),
+        fullscreen ? `${fullscreen.w}x${fullscreen.h} in ${fullscreen.sw}x${fullscreen.sh}` : "none");
+  await page.evaluate(() => document.exitFullscreen());
+  await site.until(() => page.evaluate(() => !document.fullscreenElement), 10, "the window again");
+
   const options = title_entry(3);
   await click_at(options.x, options.y);
   await site.until(on_options, 10, "the options screen").catch(() => {});
