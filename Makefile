@@ -11,6 +11,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DEB_DIR ?= build-deb
+WEB_BUILD ?= build-web
 WINDOWS_DIR ?= build-windows
 # A compiler cache, when one is installed, makes a second build of the same sources cheap.
 CCACHE := $(shell command -v ccache 2>/dev/null)
@@ -18,7 +19,7 @@ LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
 .PHONY: all deps build run install test check check-deep configure-sanitize test-sanitize \
         test-valgrind fuzz bench format clean deb test-deb test-classic-sdl windows test-windows \
-        bench-windows
+        bench-windows web web-node test-web bench-web
 
 all: build
 
@@ -41,7 +42,7 @@ test: build
 # The deep checks, which CI runs after `make test`.
 check: test
 	$(MAKE) check-deep
-check-deep: test-sanitize test-valgrind test-deb test-classic-sdl test-windows
+check-deep: test-sanitize test-valgrind test-deb test-classic-sdl test-windows test-web
 
 # The end-to-end screens and the whole visit on classic SDL 1.2.15, downloaded from Debian
 # into the build tree and loaded through LD_LIBRARY_PATH, never installed.
@@ -111,6 +112,38 @@ bench-windows: build
 	sh scripts/install-deps.sh windows
 	bench/windows_bench.sh $(BUILD) $(WINDOWS_DIR)
 
+# The site, in $(WEB_BUILD)/site/: the same sources compiled by emscripten, with the data tree
+# of the native build's generator. emcc's own scripts need Debian's node modules also where
+# node itself comes from elsewhere.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web: deps
+	sh scripts/install-deps.sh web
+	cmake -S . -B $(BUILD) -DPYRRHEX_WERROR=ON $(LAUNCHER) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) --target assets -j$(JOBS)
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DPYRRHEX_WERROR=ON \
+	    -DPYRRHEX_WEB_DATA=$(abspath $(BUILD))/data $(LAUNCHER)
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
+
+# The site end to end in headless chromium (tests/web/), with the test's node packages
+# installed from the committed lock under $(WEB_BUILD)/node.
+WEB_NODE = $(WEB_BUILD)/node
+web-node: tests/web/package.json tests/web/package-lock.json
+	mkdir -p $(WEB_NODE)
+	cp tests/web/package.json tests/web/package-lock.json $(WEB_NODE)/
+	cd $(WEB_NODE) && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+
+# The native game shows the title the site's must equal.
+test-web: web web-node
+	cmake --build $(BUILD) --target pyrrhex -j$(JOBS)
+	tests/web/web_test.sh $(WEB_BUILD)/site $(BUILD) $(WEB_NODE)
+
+# The site's figures beside the desktop's: load to title, size, frame period and CPU of play,
+# spraying; then the music played by SDL_mixer in wasm beside modules rendered to Ogg.
+bench-web: web web-node
+	$(WEB_ENV) cmake --build $(WEB_BUILD) --target spray_timing -j$(JOBS)
+	bench/web_bench.sh $(WEB_BUILD)/site $(WEB_BUILD)/bench-site $(WEB_NODE)
+	bench/web_music.sh $(WEB_BUILD)/site $(BUILD) $(WEB_NODE)
+
 bench: build
 	./$(BUILD)/bench/startup_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 	./$(BUILD)/bench/frame_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
@@ -120,9 +153,10 @@ bench: build
 	bench/spray_under_xvfb.sh $(BUILD) 3 1
 	bench/spray_under_xvfb.sh $(BUILD) 3 2
 	bench/spray_under_xvfb.sh $(BUILD) 3 auto
+	$(MAKE) bench-web
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(DEB_DIR) $(WINDOWS_DIR)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(DEB_DIR) $(WINDOWS_DIR) $(WEB_BUILD)

@@ -3,9 +3,11 @@
 # Installs the Debian packages that Pyrrhex needs, if any are missing, by group: with no
 # argument what building, running and testing the game need (`make run`, `make test`);
 # `deb` what building and checking the Debian package needs (`make deb`); `windows` what
-# cross-building the Windows game and testing it under wine need (`make windows`). Uses
-# sudo when not run as root.
-# Usage: install-deps.sh [deb|windows]
+# cross-building the Windows game and testing it under wine need (`make windows`); `web`
+# what building, testing and measuring the site needs (`make web`, `make test-web`):
+# emscripten, chromium and node from Debian (the test's node packages come from npm, into
+# the site's build tree). Uses sudo when not run as root.
+# Usage: install-deps.sh [deb|windows|web]
 set -eu
 
 build="build-essential cmake pkg-config
@@ -21,12 +23,14 @@ deb="debhelper dpkg-dev lintian"
 # its unit tests, and wine with Xvfb to run them.
 windows="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev icoutils zip googletest
 wine wine64 xvfb xauth xdotool imagemagick"
+web="emscripten chromium nodejs"
 
 case "${1:-}" in
     "") packages="$build $test" ;;
     deb) packages="$build $deb" ;;
     windows) packages="$build $windows" ;;
-    *) echo "usage: install-deps.sh [deb|windows]" >&2; exit 2 ;;
+    web) packages="$build $web" ;;
+    *) echo "usage: install-deps.sh [deb|windows|web]" >&2; exit 2 ;;
 esac
 
 missing=""
@@ -35,6 +39,9 @@ for p in $packages; do
         missing="$missing $p"
     fi
 done
+# A node of another origin (brought with its own npm) is kept; Debian's npm only where no
+# npm is there at all.
+if [ "${1:-}" = web ] && ! command -v npm >/dev/null 2>&1; then missing="$missing npm"; fi
 [ -z "$missing" ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi

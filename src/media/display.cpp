@@ -20,7 +20,7 @@ constexpr int room_down = 100;
 // Opens the 640x480 screen anew, windowed or fullscreen, and puts back what it showed: for
 // an SDL whose driver cannot switch an open window. Returns whether the new mode opened.
 bool reopen_screen(bool fullscreen) {
-    SDL_Surface* shown = SDL_DisplayFormat(screen);
+    SDL_Surface* shown = display_copy(screen);
     const Uint32 flags = screen->flags & SDL_FULLSCREEN;
     SDL_Surface* opened = SDL_SetVideoMode(640, 480, 16, fullscreen ? SDL_FULLSCREEN : 0);
     if (!opened) opened = SDL_SetVideoMode(640, 480, 16, flags);

@@ -32,6 +32,8 @@ PadLayout generic_layout(int num_buttons) {
 namespace {
 
 constexpr const char* layout_variable = "SDL12COMPAT_USE_GAME_CONTROLLERS";
+// Whether the variable was set by open_pads rather than by the player.
+bool layout_chosen_here = false;
 // A pad that could not be opened: nothing it might send means anything.
 constexpr PadLayout no_layout = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
@@ -197,6 +199,7 @@ void open_pads() {
     // knows; a player's own choice of it stands.
     const bool layout_ours = !classic && std::getenv(layout_variable) == nullptr;
     if (layout_ours) set_environment(layout_variable, "1");
+    layout_chosen_here = layout_chosen_here || layout_ours;
     if (sdl.init(SDL_INIT_JOYSTICK) < 0) return;
     bool layout = !classic && layout_asked_for();
     // The layout hides every device SDL 2 has no mapping for: then try them without it.
@@ -219,7 +222,7 @@ void open_pads() {
             continue;
         }
         set_up_pad(i, joystick,
-                   layout ? controller_layout : generic_layout(sdl.num_buttons(joystick)));
+                   layout ? known_pad_layout() : generic_layout(sdl.num_buttons(joystick)));
         watch_state(i, joystick);
         ++opened;
     }
@@ -234,6 +237,12 @@ void open_pads() {
     // Only the game's own poll is wrapped, never one a test put in its place.
     if (layout && platform.pollevent == SDL_PollEvent)
         platform.pollevent = poll_events_and_pad_state;
+}
+
+void look_again_for_pads() {
+    // As at start-up: the layout's variable as the player left it.
+    if (layout_chosen_here) set_environment(layout_variable, nullptr);
+    open_pads();
 }
 
 bool is_pad_event(const SDL_Event& ev) {

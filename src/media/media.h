@@ -45,6 +45,21 @@ SDL_Surface* load_picture(const std::string& path);
 void setup();
 // Sets the window icon from images/icon.png.
 void seticon();
+
+// --- What differs between the SDL 1.2s the game runs on -----------------------------------
+// One source file per SDL (platform_sdl12.cpp for SDL 1.2 and sdl12-compat,
+// platform_emscripten.cpp for emscripten's own), chosen by the build.
+// A copy of picture in the display's format; null when it cannot be made.
+SDL_Surface* display_copy(SDL_Surface* picture);
+// Makes pure white (255, 255, 255) transparent in a display-format picture; -1 on failure.
+int make_white_transparent(SDL_Surface* picture);
+// Gives the window the icon (every pixel of it opaque), where the system shows one.
+void set_window_icon(SDL_Surface* icon);
+// SDL_BlitSurface as SDL 1.2 has it: the source rectangle (or all of src) to the place dst_rect
+// names, clipped to dst, and dst_rect (when given) set to the part that was drawn.
+void blit_surface(SDL_Surface* src, SDL_Rect* src_rect, SDL_Surface* dst, SDL_Rect* dst_rect);
+// A WAV sound read whole into a chunk; null when that fails.
+Mix_Chunk* load_sound(const std::string& path);
 // Reports a failure that switches a feature off: the game goes on.
 void warning(const char* what);
 
@@ -204,6 +219,17 @@ extern JoystickSdl joystick_sdl;
 // it; on classic SDL every pad in the generic layout. Nothing stays open (and
 // nothing changes) when no pad is found; a pad that cannot be opened is warned about.
 void open_pads();
+// The layout of a pad the system knows, which open_pads gives it: SDL 2's game-controller
+// layout under sdl12-compat (controller_layout), a browser's standard gamepad in a browser
+// (one file per SDL, as the pictures' gaps).
+PadLayout known_pad_layout();
+// After open_pads at start-up: where the system tells of pads that come later (a browser
+// shows a pad to a page only once a button of it was pressed there), they are opened as
+// they come; elsewhere nothing changes.
+void watch_for_new_pads();
+// Looks for pads once more as open_pads did at start-up, the player's own layout choice
+// as it was then; the pads found before are opened again.
+void look_again_for_pads();
 // Puts pad p in its resting state with the given layout, opened or not.
 void set_up_pad(int p, SDL_Joystick* joystick, const PadLayout& layout);
 

@@ -53,8 +53,16 @@ SDL_Surface* load_picture(const std::string& path) {
         png_image_free(&image);
         return nullptr;
     }
-    if (!png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr)) {
+    // An SDL whose surfaces all have four bytes a pixel (emscripten's) gets RGBA whatever
+    // was asked for; such a surface's pixels are there only while it is locked.
+    if (surface->format->BytesPerPixel == 4) image.format = PNG_FORMAT_RGBA;
+    const bool read =
+        SDL_LockSurface(surface) == 0 &&
+        png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr);
+    SDL_UnlockSurface(surface);
+    if (!read) {
         SDL_SetError("%s: %s", path.c_str(), image.message);
+        png_image_free(&image);
         SDL_FreeSurface(surface);
         return nullptr;
     }

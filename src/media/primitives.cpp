@@ -12,7 +12,7 @@ std::array<SDL_Rect, max_rects> rects;
 int num_rects = 0;
 
 void my_blit(SDL_Surface* src, SDL_Rect* src_rect, SDL_Surface* dst, SDL_Rect* dst_rect) {
-    SDL_BlitSurface(src, src_rect, dst, dst_rect);
+    blit_surface(src, src_rect, dst, dst_rect);
 }
 
 void my_updaterect(SDL_Surface* surface, int x, int y, int w, int h) {

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 namespace pyrrhex {
 
@@ -63,10 +62,9 @@ void load_image(int n) {
     const std::string path = asset_path(image_names[n]);
     SDL_Surface* loaded = load_picture(path);
     if (!loaded) fatal_file("I couldn't load a graphics file:", path);
-    images[n] = SDL_DisplayFormat(loaded);
+    images[n] = display_copy(loaded);
     if (!images[n]) fatal_file("I couldn't convert a file to the display format:", path);
-    if (SDL_SetColorKey(images[n], SDL_SRCCOLORKEY | SDL_RLEACCEL,
-                        SDL_MapRGB(images[n]->format, 255, 255, 255)) == -1)
+    if (make_white_transparent(images[n]) == -1)
         fatal_file("I could not set the color key for the file:", path);
     SDL_FreeSurface(loaded);
 }
@@ -124,7 +122,7 @@ SDL_Surface* make_plain_background() {
     };
     for (Fill f : fills)
         my_fillrect(plain, &f.rect, SDL_MapRGB(plain->format, f.r, f.g, f.b));
-    SDL_Surface* converted = SDL_DisplayFormat(plain);
+    SDL_Surface* converted = display_copy(plain);
     SDL_FreeSurface(plain);
     return converted;
 }
@@ -133,9 +131,7 @@ void seticon() {
     const std::string path = asset_path(icon_name);
     SDL_Surface* icon = load_picture(path);
     if (!icon) fatal_error("I could not load the icon image: " + path, "");
-    // Every pixel of the icon is opaque.
-    std::vector<Uint8> mask(static_cast<std::size_t>((icon->w + 7) / 8) * icon->h, 0xFF);
-    SDL_WM_SetIcon(icon, mask.data());
+    set_window_icon(icon);
     SDL_FreeSurface(icon);
 }
 
@@ -189,7 +185,7 @@ void setup() {
     if (use_sound == 1) {
         for (int s = 0; s < num_sounds; ++s) {
             const std::string path = asset_path(sound_names[s]);
-            sounds[s] = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+            sounds[s] = load_sound(path);
             if (!sounds[s]) fatal_file("I could not load the sound file:", path);
             loading_bar_step(num_images + s);
         }
@@ -199,6 +195,7 @@ void setup() {
             game_musics[m] = load_music(game_music_names[m]);
     }
     open_pads();
+    watch_for_new_pads();
     std::srand(my_getticks());
     spray_count = 0;
 }

@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: MIT
+// Pictures, blits, sounds and pads on emscripten's own SDL 1.2. Its surfaces are 32-bit
+// canvases: it has no SDL_DisplayFormat and ignores colour keys, but a canvas blits through
+// its alpha, so the key colour becomes transparent alpha once, when the picture is loaded.
+// Its blit takes the size of the place drawn to from the destination rectangle, which SDL
+// 1.2 ignores, and never tells what it drew: the blit here works both out as SDL 1.2 does.
+// The mixer is SDL_mixer 1.2 compiled to wasm (web/mixer.cmake), which reads its files
+// through SDL 1.2's own streams: emscripten's SDL_RWFromFile makes streams that only its
+// picture loader can read. Pads are the browser's (the Gamepad API): counted as the browser
+// lists them, read in the standard gamepad's layout, and opened when the browser first
+// shows them.
+#include "media/media.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include <emscripten.h>
+
+extern "C" SDL_RWops* pyrrhex_rw_from_file(const char* file, const char* mode);
+
+// The pads in the browser's first slots: emscripten's own count takes the empty slots the
+// browser lists (null) for pads too.
+EM_JS(int, leading_pads, (), {
+    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    let n = 0;
+    while (n < pads.length && pads[n])
+        ++n;
+    return n;
+});
+extern "C" int SDL_NumJoysticks(void) {
+    return leading_pads();
+}
+
+// Whether the browser has shown the page a pad since the last look.
+EM_JS(void, listen_for_pads, (), {
+    window.addEventListener(
+        "gamepadconnected", function() { Module.padShown = true; });
+});
+EM_JS(int, pad_shown, (), {
+    const shown = !!Module.padShown;
+    Module.padShown = false;
+    return shown;
+});
+
+namespace pyrrhex {
+
+namespace {
+
+constexpr Uint32 colour_bits = 0x00FFFFFF; // red, green and blue of a canvas pixel
+constexpr Uint32 opaque = 0xFF000000;
+
+} // namespace
+
+SDL_Surface* display_copy(SDL_Surface* picture) {
+    // Every surface already has the display's format; the copy is a canvas of its own.
+    return SDL_ConvertSurface(picture, picture->format, SDL_SWSURFACE);
+}
+
+int make_white_transparent(SDL_Surface* picture) {
+    if (picture->format->BytesPerPixel != 4 || SDL_LockSurface(picture) != 0) return -1;
+    const Uint32 white = SDL_MapRGB(picture->format, 255, 255, 255) & colour_bits;
+    for (int y = 0; y < picture->h; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * picture->pitch);
+        for (int x = 0; x < picture->w; ++x)
+            row[x] = (row[x] & colour_bits) == white ? 0 : row[x] | opaque;
+    }
+    SDL_UnlockSurface(picture);
+    return 0;
+}
+
+void set_window_icon(SDL_Surface*) {
+    // A page has no window icon of its own: the page names the same picture as its icon.
+}
+
+void blit_surface(SDL_Surface* src, SDL_Rect* src_rect, SDL_Surface* dst, SDL_Rect* dst_rect) {
+    SDL_Rect from = src_rect
+                        ? *src_rect
+                        : SDL_Rect{0, 0, static_cast<Uint16>(src->w), static_cast<Uint16>(src->h)};
+    int x = dst_rect ? dst_rect->x : 0;
+    int y = dst_rect ? dst_rect->y : 0;
+    int w = from.w;
+    int h = from.h;
+    // Clipped to the destination, the source moving with the clipped edge.
+    if (x < 0) {
+        w += x;
+        from.x = static_cast<Sint16>(from.x - x);
+        x = 0;
+    }
+    if (y < 0) {
+        h += y;
+        from.y = static_cast<Sint16>(from.y - y);
+        y = 0;
+    }
+    w = std::min(w, dst->w - x);
+    h = std::min(h, dst->h - y);
+    SDL_Rect to{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+    if (w > 0 && h > 0) {
+        from.w = to.w = static_cast<Uint16>(w);
+        from.h = to.h = static_cast<Uint16>(h);
+        SDL_BlitSurface(src, &from, dst, &to);
+    }
+    if (dst_rect) *dst_rect = to;
+}
+
+PadLayout known_pad_layout() {
+    // The standard gamepad: A, B, X, Y, the shoulders, the triggers (as buttons), Back,
+    // Start, the stick clicks, then the d-pad up, down, left, right; the left stick is
+    // axes 0 and 1.
+    return PadLayout{0, 1, -1, 0, 1, 8, 9, 12, 13, 14, 15};
+}
+
+namespace {
+
+int (*game_poll)(SDL_Event*) = nullptr;
+
+// emscripten's SDL looks at the pads for its joystick events only when SDL_Init itself
+// started joysticks; SDL_JoystickUpdate makes it look.
+int poll_and_open_new_pads(SDL_Event* ev) {
+    if (num_pads < max_pads && pad_shown()) look_again_for_pads();
+    if (num_pads > 0) SDL_JoystickUpdate();
+    return game_poll(ev);
+}
+
+} // namespace
+
+void watch_for_new_pads() {
+    listen_for_pads();
+    // Only the game's own poll is wrapped, never one a measure put in its place.
+    if (platform.pollevent != SDL_PollEvent) return;
+    game_poll = platform.pollevent;
+    platform.pollevent = poll_and_open_new_pads;
+}
+
+Mix_Chunk* load_sound(const std::string& path) {
+    return Mix_LoadWAV_RW(pyrrhex_rw_from_file(path.c_str(), "rb"), 1);
+}
+
+} // namespace pyrrhex

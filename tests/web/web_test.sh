@@ -1,0 +1,36 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# The site end to end: the native game's title, taken under Xvfb, is what the browser's
+# title must look like; then web_test.mjs serves the site on 127.0.0.1 and plays it in
+# headless chromium.
+# Usage: web_test.sh SITE_DIR NATIVE_BUILD NODE_DIR   (NODE_DIR holds the test's node_modules)
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../e2e/lib.sh"
+site=$(cd "$1" && pwd)
+native=$(cd "$2" && pwd)
+node_dir=$(cd "$3" && pwd)
+data=$native/data
+img=$data/images
+e2e_setup
+start_xvfb 800x600
+
+mkdir -p "$work/home"
+start_game env HOME="$work/home" PYRRHEX_DATA="$data/" SDL_AUDIODRIVER=dummy "$native/src/pyrrhex"
+find_window
+until_shown on_title || fail "the native game shows no title"
+# The title once the loading screen has gone: two shots alike in a row.
+for _ in $(seq 50); do
+    cp "$work/shot.png" "$work/before.png"
+    sleep 0.2
+    shot || continue
+    [ "$(compare -metric AE "$work/shot.png" "$work/before.png" null: 2>&1 | cut -d' ' -f1)" = 0 ] &&
+        break
+done
+cp "$work/shot.png" "$work/native-title.png"
+key Escape
+wait_for_end 20
+
+# The scripts run beside their node_modules.
+cp "$here"/*.mjs "$node_dir/"
+node "$node_dir/web_test.mjs" "$site" "$data" "$work/native-title.png" "$work"
