@@ -12,15 +12,18 @@
 namespace pyrrhex {
 namespace {
 
+// A window's scale, the player's renderer and framebuffer choices, fullscreen or not, and
+// whether the game picks the software renderer for it.
+struct Case {
+    const char* what;
+    const char* scaling;
+    const char* driver;
+    const char* acceleration;
+    bool fullscreen;
+    bool want;
+};
+
 TEST(Presentation, OnlyAWindowDrawnOneToOneThatThePlayerLeftAloneIsPresentedInSoftware) {
-    struct Case {
-        const char* what;
-        const char* scaling;
-        const char* driver;
-        const char* acceleration;
-        bool fullscreen;
-        bool want;
-    };
     const Case cases[] = {
         {"nothing set", nullptr, nullptr, nullptr, false, true},
         {"scale 1", "1", nullptr, nullptr, false, true},
@@ -45,14 +48,6 @@ TEST(Presentation, OnlyAWindowDrawnOneToOneThatThePlayerLeftAloneIsPresentedInSo
 }
 
 TEST(Presentation, AScaledOrFullscreenWindowIsPresentedInSoftwareWhereOpenGlIsSoftwareToo) {
-    struct Case {
-        const char* what;
-        const char* scaling;
-        const char* driver;
-        const char* acceleration;
-        bool fullscreen;
-        bool want;
-    };
     const Case cases[] = {
         {"scale 1", "1", nullptr, nullptr, false, true},
         {"scaled 2x", "2", nullptr, nullptr, false, true},
