@@ -13,6 +13,15 @@ node_dir=$(cd "$3" && pwd)
 data=$native/data
 img=$data/images
 e2e_setup
+
+# The site carries the licence of every library in it: each file its list names is there.
+[ -s "$site/licences/SOURCES.txt" ] || fail "the site has no licences/SOURCES.txt"
+for f in $(grep -o '([A-Za-z_]*\.txt)' "$site/licences/SOURCES.txt" | tr -d '()'); do
+    [ -s "$site/licences/$f" ] || fail "licences/SOURCES.txt names $f, which the site lacks"
+done
+grep -q 'href="licences/SOURCES.txt"' "$site/index.html" || fail "the page links no licences"
+echo "ok   the site carries its libraries' licences, linked from the page"
+
 start_xvfb 800x600
 
 mkdir -p "$work/home"
