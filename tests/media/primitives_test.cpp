@@ -82,16 +82,20 @@ TEST_F(Primitives, AFullDirtyListDropsFurtherRectangles) {
     num_rects = 0;
 }
 
-TEST_F(Primitives, WithoutSoundPlaysoundDoesNothing) {
-    for (int s = 0; s < num_sounds; ++s)
-        playsound(s, s % 4 - 1);
-    EXPECT_EQ(Mix_Playing(-1), 0);
-}
-
 class PrimitivesWithSound : public Primitives {
   protected:
     PrimitivesWithSound() { sound = 1; }
 };
+
+// The mixer is open and every sound loaded, so whatever playsound started would show.
+TEST_F(PrimitivesWithSound, WithSoundSwitchedOffPlaysoundDoesNothing) {
+    use_sound = 0;
+    for (int s = 0; s < num_sounds; ++s)
+        playsound(s, s % 4 - 1);
+    const int playing = Mix_Playing(-1);
+    use_sound = 1; // so that the mixer is closed at the end
+    EXPECT_EQ(playing, 0);
+}
 
 TEST_F(PrimitivesWithSound, ASoundOnABusyChannelCutsTheEarlierOne) {
     playsound(3, 2);
