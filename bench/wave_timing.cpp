@@ -36,25 +36,17 @@ void timed_delay(Uint32 ms) {
     game_wait(ms);
 }
 
-SDL_Event key_event(SDLKey key) {
-    SDL_Event ev{};
-    ev.type = SDL_KEYDOWN;
-    ev.key.state = SDL_PRESSED;
-    ev.key.keysym.sym = key;
-    return ev;
-}
-
 // Fire every 3 s, Escape once 30 s are played; the window's own events in between.
 int scripted_poll(SDL_Event* ev) {
     const double t = now_ms();
     if (t >= play_ms && !escape_sent) {
         escape_sent = true;
-        *ev = key_event(SDLK_ESCAPE);
+        *ev = pyrrhex::key_event(SDLK_ESCAPE, true);
         return 1;
     }
     if (t >= next_fire_ms && !escape_sent) {
         next_fire_ms += fire_every_ms;
-        *ev = key_event(SDLK_SPACE);
+        *ev = pyrrhex::key_event(SDLK_SPACE, true);
         return 1;
     }
     return SDL_PollEvent(ev);

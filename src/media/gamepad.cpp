@@ -175,6 +175,8 @@ void watch_state(int p, SDL_Joystick* joystick) {
     s.buttons = std::min(joystick_sdl.num_buttons(joystick), watched_buttons);
 }
 
+} // namespace
+
 SDL_Event key_event(SDLKey key, bool pressed) {
     SDL_Event ev{};
     ev.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
@@ -182,8 +184,6 @@ SDL_Event key_event(SDLKey key, bool pressed) {
     ev.key.keysym.sym = key;
     return ev;
 }
-
-} // namespace
 
 void set_up_pad(int p, SDL_Joystick* joystick, const PadLayout& layout) {
     pads[p] = Pad{joystick, layout, 0, 0, {}};

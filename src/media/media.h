@@ -256,6 +256,8 @@ struct KeyEvents {
 // The events a screen applies for one polled event: the event itself, or for a pad event
 // the key presses and releases that the table gives its changes (the second table, when
 // given, serves every pad but the first).
+// A press (or release) of key, as the keyboard would send it.
+SDL_Event key_event(SDLKey key, bool pressed);
 KeyEvents as_key_events(const SDL_Event& ev, const PadKeys& keys);
 KeyEvents as_key_events(const SDL_Event& ev, const PadKeys& first_pad, const PadKeys& other_pads);
 // A table with the given keys and nothing else.
@@ -298,11 +300,7 @@ void take_events(const PadKeys& first_pad, const PadKeys& other_pads, Apply appl
     SDL_Event polled;
     while (my_pollevent(&polled)) {
         if (is_focus_lost(polled) && focus_lost_key != SDLK_UNKNOWN) {
-            SDL_Event press{};
-            press.type = SDL_KEYDOWN;
-            press.key.state = SDL_PRESSED;
-            press.key.keysym.sym = focus_lost_key;
-            apply(press);
+            apply(key_event(focus_lost_key, true));
             continue;
         }
         const KeyEvents seen = as_key_events(polled, first_pad, other_pads);

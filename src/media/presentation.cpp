@@ -22,10 +22,6 @@ void forget_software_choice() {
     chose_software = false;
 }
 
-} // namespace
-
-namespace {
-
 bool is_scaled(const char* window_scaling) {
     if (!window_scaling) return false;
     // sdl12-compat reads the scale as a number and keeps 1 for anything not above zero.

@@ -132,18 +132,11 @@ std::string make_temp_dir() {
 } // namespace
 
 SDL_Event key_down(SDLKey sym) {
-    SDL_Event ev{};
-    ev.type = SDL_KEYDOWN;
-    ev.key.state = SDL_PRESSED;
-    ev.key.keysym.sym = sym;
-    return ev;
+    return key_event(sym, true);
 }
 
 SDL_Event key_up(SDLKey sym) {
-    SDL_Event ev = key_down(sym);
-    ev.type = SDL_KEYUP;
-    ev.key.state = SDL_RELEASED;
-    return ev;
+    return key_event(sym, false);
 }
 
 SDL_Event click(int x, int y, int button) {
