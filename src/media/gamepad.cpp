@@ -18,12 +18,6 @@ JoystickSdl joystick_sdl = {SDL_Linked_Version,     SDL_InitSubSystem,   SDL_Qui
                             SDL_NumJoysticks,       SDL_JoystickOpen,    SDL_JoystickName,
                             SDL_JoystickNumButtons, SDL_JoystickNumAxes, SDL_JoystickEventState};
 
-// sdl12-compat numbers a game controller's buttons and axes as SDL 2 does: A, B, X, Y,
-// Back, Guide, Start, the two stick clicks, the two shoulders, then the d-pad up, down,
-// left, right; the axes are the left stick's x and y, the right stick's, and the left and
-// right triggers. It reports no hat.
-const PadLayout controller_layout = {0, 1, 5, 0, 1, 4, 6, 11, 12, 13, 14};
-
 PadLayout generic_layout(int num_buttons) {
     // With fewer than three buttons there is none left over for Start.
     return PadLayout{0, 1, -1, 0, 1, 1, num_buttons >= 3 ? num_buttons - 1 : -1, -1, -1, -1, -1};
@@ -168,6 +162,16 @@ int poll_events_and_pad_state(SDL_Event* ev) {
     return 0;
 }
 
+// Where pads come later, the game's poll looks for them first. emscripten's SDL looks at the
+// pads for its joystick events only when SDL_Init itself started joysticks;
+// SDL_JoystickUpdate makes it look.
+int (*game_poll)(SDL_Event*) = nullptr;
+int poll_and_open_new_pads(SDL_Event* ev) {
+    if (num_pads < max_pads && new_pad_shown()) look_again_for_pads();
+    if (num_pads > 0) SDL_JoystickUpdate();
+    return game_poll(ev);
+}
+
 void watch_state(int p, SDL_Joystick* joystick) {
     SeenState& s = seen[p];
     s = SeenState{};
@@ -243,6 +247,14 @@ void look_again_for_pads() {
     // As at start-up: the layout's variable as the player left it.
     if (layout_chosen_here) set_environment(layout_variable, nullptr);
     open_pads();
+}
+
+void watch_for_new_pads() {
+    if (!listen_for_new_pads()) return;
+    // Only the game's own poll is wrapped, never one a measure put in its place.
+    if (platform.pollevent != SDL_PollEvent) return;
+    game_poll = platform.pollevent;
+    platform.pollevent = poll_and_open_new_pads;
 }
 
 bool is_pad_event(const SDL_Event& ev) {

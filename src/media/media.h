@@ -4,6 +4,7 @@
 #pragma once
 
 #include "media/asset_names.h"
+#include "platform/platform.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -34,11 +35,6 @@ extern int spray_count;
 std::string data_root();
 // The full path of an asset given relative to the data root.
 std::string asset_path(const char* relative);
-// Loads a PNG picture into a new surface in its own format (RGB, or RGBA when it has alpha);
-// null with SDL's error set when it cannot. The build picks how: SDL_image where the system
-// has it, libpng where not.
-SDL_Surface* load_picture(const std::string& path);
-
 // Starts SDL, the mixer and the window, loads every asset behind the loading bar, builds
 // the plain background and option_box, and seeds rand. Ends the process with status 1 on
 // any fatal failure; a refused audio device or fullscreen mode only switches it off.
@@ -46,20 +42,6 @@ void setup();
 // Sets the window icon from images/icon.png.
 void seticon();
 
-// --- What differs between the SDL 1.2s the game runs on -----------------------------------
-// One source file per SDL (platform_sdl12.cpp for SDL 1.2 and sdl12-compat,
-// platform_emscripten.cpp for emscripten's own), chosen by the build.
-// A copy of picture in the display's format; null when it cannot be made.
-SDL_Surface* display_copy(SDL_Surface* picture);
-// Makes pure white (255, 255, 255) transparent in a display-format picture; -1 on failure.
-int make_white_transparent(SDL_Surface* picture);
-// Gives the window the icon (every pixel of it opaque), where the system shows one.
-void set_window_icon(SDL_Surface* icon);
-// SDL_BlitSurface as SDL 1.2 has it: the source rectangle (or all of src) to the place dst_rect
-// names, clipped to dst, and dst_rect (when given) set to the part that was drawn.
-void blit_surface(SDL_Surface* src, SDL_Rect* src_rect, SDL_Surface* dst, SDL_Rect* dst_rect);
-// A WAV sound read whole into a chunk; null when that fails.
-Mix_Chunk* load_sound(const std::string& path);
 // Reports a failure that switches a feature off: the game goes on.
 void warning(const char* what);
 
@@ -154,14 +136,6 @@ void keep_game_music_playing();
 // every other event, and each screen turns them into the keys it already knows. (For a pad
 // in the game-controller layout sdl12-compat sends no events, only the pad's state: the
 // game's own poll then makes the events from that state's changes.)
-struct PadLayout {
-    int stick_x_axis, stick_y_axis; // the stick's axes, -1 for none
-    int trigger_axis;               // an analogue fire trigger resting at 0, -1 for none
-    int a, b, back, start;          // button numbers, -1 for none
-    int dpad_up, dpad_down, dpad_left, dpad_right; // a d-pad of buttons; -1: the hat is it
-};
-// SDL 2's game-controller layout, as sdl12-compat hands it out as joystick buttons and axes.
-extern const PadLayout controller_layout;
 // A joystick SDL 2 knows no layout for: axes 0 and 1 the stick, the hat the d-pad, button 0
 // A, button 1 B and also Back, the highest-numbered button Start.
 PadLayout generic_layout(int num_buttons);
@@ -219,13 +193,8 @@ extern JoystickSdl joystick_sdl;
 // it; on classic SDL every pad in the generic layout. Nothing stays open (and
 // nothing changes) when no pad is found; a pad that cannot be opened is warned about.
 void open_pads();
-// The layout of a pad the system knows, which open_pads gives it: SDL 2's game-controller
-// layout under sdl12-compat (controller_layout), a browser's standard gamepad in a browser
-// (one file per SDL, as the pictures' gaps).
-PadLayout known_pad_layout();
-// After open_pads at start-up: where the system tells of pads that come later (a browser
-// shows a pad to a page only once a button of it was pressed there), they are opened as
-// they come; elsewhere nothing changes.
+// After open_pads at start-up: where the system tells of pads that come later, they are
+// opened as they come; elsewhere nothing changes.
 void watch_for_new_pads();
 // Looks for pads once more as open_pads did at start-up, the player's own layout choice
 // as it was then; the pads found before are opened again.

@@ -2,7 +2,7 @@
 // Picture loading, whichever loader the build chose: the sizes, formats and exact pixels of
 // an RGB and a keyed RGBA PNG, and a missing or broken file.
 #include "harness.h"
-#include "media/media.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 

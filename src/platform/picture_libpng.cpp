@@ -2,7 +2,7 @@
 // Pictures through libpng's simple API, where SDL_image is not at hand (Windows): every
 // picture of the game is a PNG. The file is read through the system seam, so that a path
 // outside ASCII opens everywhere.
-#include "media/media.h"
+#include "platform/platform.h"
 #include "system/system.h"
 
 #include <png.h>

@@ -9,7 +9,7 @@
 // picture loader can read. Pads are the browser's (the Gamepad API): counted as the browser
 // lists them, read in the standard gamepad's layout, and opened when the browser first
 // shows them.
-#include "media/media.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -110,30 +110,21 @@ PadLayout known_pad_layout() {
     return PadLayout{0, 1, -1, 0, 1, 8, 9, 12, 13, 14, 15};
 }
 
-namespace {
-
-int (*game_poll)(SDL_Event*) = nullptr;
-
-// emscripten's SDL looks at the pads for its joystick events only when SDL_Init itself
-// started joysticks; SDL_JoystickUpdate makes it look.
-int poll_and_open_new_pads(SDL_Event* ev) {
-    if (num_pads < max_pads && pad_shown()) look_again_for_pads();
-    if (num_pads > 0) SDL_JoystickUpdate();
-    return game_poll(ev);
+bool listen_for_new_pads() {
+    listen_for_pads();
+    return true;
 }
 
-} // namespace
-
-void watch_for_new_pads() {
-    listen_for_pads();
-    // Only the game's own poll is wrapped, never one a measure put in its place.
-    if (platform.pollevent != SDL_PollEvent) return;
-    game_poll = platform.pollevent;
-    platform.pollevent = poll_and_open_new_pads;
+bool new_pad_shown() {
+    return pad_shown() != 0;
 }
 
 Mix_Chunk* load_sound(const std::string& path) {
     return Mix_LoadWAV_RW(pyrrhex_rw_from_file(path.c_str(), "rb"), 1);
+}
+
+int audio_chunk_samples() {
+    return 256;
 }
 
 } // namespace pyrrhex

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Pictures through SDL_image, where the system has it (Linux, the browser).
-#include "media/media.h"
+#include "platform/platform.h"
 
 #include <SDL_image.h>
 

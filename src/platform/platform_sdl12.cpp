@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Pictures, sounds and pads on SDL 1.2 and sdl12-compat: the display format, a colour key,
 // the mixer's files and the pads' layout, as SDL has them.
-#include "media/media.h"
+#include "platform/platform.h"
 
 #include <cstddef>
 #include <vector>
@@ -30,12 +30,21 @@ PadLayout known_pad_layout() {
     return controller_layout;
 }
 
-void watch_for_new_pads() {
+bool listen_for_new_pads() {
     // SDL 1.2 sees the pads that are there when its joystick subsystem starts.
+    return false;
+}
+
+bool new_pad_shown() {
+    return false;
 }
 
 Mix_Chunk* load_sound(const std::string& path) {
     return Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+}
+
+int audio_chunk_samples() {
+    return 256;
 }
 
 } // namespace pyrrhex
