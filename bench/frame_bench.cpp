@@ -4,7 +4,9 @@
 // a full-screen blit of the background, on the dummy video driver.
 #include "busiest_frame.h"
 #include "game/game.h"
-#include "media/media.h"
+#include "media/assets.h"
+#include "media/drawing.h"
+#include "media/loop_seam.h"
 #include "settings/settings.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +30,7 @@ void start() {
     use_sound = 0;
     use_fullscreen = 0;
     set_default_options();
-    platform = {SDL_GetTicks, [](Uint32) {}, no_events, nullptr};
+    loop_seam = {SDL_GetTicks, [](Uint32) {}, no_events, nullptr};
     setup();
     set_up_game(mode_one_player);
 }

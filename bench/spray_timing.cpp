@@ -8,7 +8,8 @@
 // a player who watches it for a while does.
 #include "app/app.h"
 #include "highscore/highscore.h"
-#include "media/media.h"
+#include "media/assets.h"
+#include "media/loop_seam.h"
 #include "settings/settings.h"
 
 #include "process_cpu.h"
@@ -96,8 +97,8 @@ int main(int argc, char** argv) {
     pyrrhex::use_fullscreen = 0;
     pyrrhex::set_default_options();
     pyrrhex::setup();
-    game_wait = pyrrhex::platform.delay;
-    pyrrhex::platform = {SDL_GetTicks, timed_delay, scripted_poll, count_push};
+    game_wait = pyrrhex::loop_seam.delay;
+    pyrrhex::loop_seam = {SDL_GetTicks, timed_delay, scripted_poll, count_push};
     opened_at = SDL_GetTicks();
     const auto start = clock_type::now();
     const double cpu_at_start = process_cpu_ms();

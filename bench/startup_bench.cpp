@@ -2,8 +2,10 @@
 // Start-up time: from the start of the media layer to the first drawn frame of the title
 // menu, with sound on, beside the time that decoding the asset files alone takes.
 #include "app/app.h"
-#include "media/media.h"
+#include "media/assets.h"
+#include "media/loop_seam.h"
 #include "menus/menus.h"
+#include "platform/platform.h"
 #include "settings/settings.h"
 
 #include <benchmark/benchmark.h>
@@ -46,7 +48,7 @@ void BM_StartupToTitleFrame(benchmark::State& state) {
         pyrrhex::set_default_options();
         frame_seen = false;
         closed = false;
-        pyrrhex::platform = {SDL_GetTicks, [](Uint32) {}, close_window, note_push};
+        pyrrhex::loop_seam = {SDL_GetTicks, [](Uint32) {}, close_window, note_push};
         const auto start = clock_type::now();
         pyrrhex::setup();
         pyrrhex::title();

@@ -6,7 +6,9 @@
 // Usage: wave_timing [--disable-sound]
 #include "app/app.h"
 #include "game/game.h"
-#include "media/media.h"
+#include "media/assets.h"
+#include "media/loop_seam.h"
+#include "media/pads.h"
 #include "settings/settings.h"
 
 #include <algorithm>
@@ -61,8 +63,8 @@ int main(int argc, char** argv) {
     pyrrhex::use_fullscreen = 0;
     pyrrhex::set_default_options();
     pyrrhex::setup();
-    game_wait = pyrrhex::platform.delay;
-    pyrrhex::platform = {SDL_GetTicks, timed_delay, scripted_poll, nullptr};
+    game_wait = pyrrhex::loop_seam.delay;
+    pyrrhex::loop_seam = {SDL_GetTicks, timed_delay, scripted_poll, nullptr};
     start = clock_type::now();
     pyrrhex::game(pyrrhex::mode_one_player);
     // The periods of the frames played, past the first second's start of the game.

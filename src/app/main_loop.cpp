@@ -3,7 +3,7 @@
 #include "app/app.h"
 #include "game/game.h"
 #include "highscore/highscore.h"
-#include "media/media.h"
+#include "media/assets.h"
 #include "menus/menus.h"
 #include "settings/settings.h"
 

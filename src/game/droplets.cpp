@@ -2,7 +2,8 @@
 // Splash droplets: the eight droplets a caught bomb throws, their flight under gravity,
 // and their erase, motion and draw passes in the frame.
 #include "game/game.h"
-#include "media/media.h"
+#include "media/assets.h"
+#include "media/drawing.h"
 
 #include <cstdlib>
 

@@ -2,7 +2,10 @@
 // The explosion sequence of a missed bomb: every bomb on the screen blows up in turn from
 // the ground upwards, then the white flash and the big explosion.
 #include "game/game.h"
-#include "media/media.h"
+#include "media/assets.h"
+#include "media/drawing.h"
+#include "media/loop_seam.h"
+#include "media/sound.h"
 #include "settings/settings.h"
 
 namespace pyrrhex {

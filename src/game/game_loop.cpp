@@ -4,7 +4,11 @@
 // game with the name entry of a new record holder.
 #include "game/game.h"
 #include "highscore/highscore.h"
-#include "media/media.h"
+#include "media/assets.h"
+#include "media/drawing.h"
+#include "media/loop_seam.h"
+#include "media/pads.h"
+#include "media/sound.h"
 #include "settings/settings.h"
 
 #include <cstdlib>

@@ -2,7 +2,11 @@
 // The pause screen: the sound effects fall silent, the paused notice waits in the middle of
 // the playfield for Tab or P, Escape or a window close, and the game music keeps going.
 #include "game/game.h"
-#include "media/media.h"
+#include "media/assets.h"
+#include "media/drawing.h"
+#include "media/loop_seam.h"
+#include "media/pads.h"
+#include "media/sound.h"
 #include "settings/settings.h"
 
 namespace pyrrhex {

@@ -2,7 +2,9 @@
 // The rules of play: waves, the bomber's run and vs. steering, the drop cadence, falling,
 // catching and scoring, levels, extra buckets, and what a missed bomb costs.
 #include "game/game.h"
-#include "media/media.h"
+#include "media/assets.h"
+#include "media/drawing.h"
+#include "media/sound.h"
 #include "settings/settings.h"
 
 #include <cstdlib>

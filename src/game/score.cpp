@@ -2,7 +2,8 @@
 // The score box with its high-score badge, and the level flyer: the new level's number as
 // a seven-segment figure growing out of the centre of the screen.
 #include "game/game.h"
-#include "media/media.h"
+#include "media/assets.h"
+#include "media/drawing.h"
 #include "settings/settings.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 // A pad's stick in a game: it moves the bucket column with a speed that grows with the
 // deflection, and in vs. mode the second pad's stick steers the bomber.
 #include "game/game.h"
-#include "media/media.h"
+#include "media/pads.h"
 #include "settings/settings.h"
 
 #include <algorithm>

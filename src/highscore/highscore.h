@@ -2,7 +2,7 @@
 // The high-score subsystem: spray-paint lettering, the high-score screen and name entry.
 #pragma once
 
-#include "media/media.h"
+#include "media/pads.h"
 
 #include <array>
 
@@ -21,6 +21,9 @@ constexpr int num_spraydrips = 16;
 extern std::array<SprayDrip, num_spraydrips> spraydrips;
 // 1 while the lettering hurries: no can rattle, no new hiss, no pauses between dots.
 extern int quick_spray;
+// Every dot of spray paint painted since start-up; the lettering paces the pauses between
+// dots by it.
+extern int spray_count;
 
 // Sprays a text centred on the screen with its top at y, from paint picture `image`, at
 // `size` pixels per font unit: 0 when done, 1 on Escape, 2 when the window was closed.

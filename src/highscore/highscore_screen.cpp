@@ -2,7 +2,11 @@
 // The high-score screen: "HIGH SCORE", the holder's name and the score sprayed on the
 // wall, then the bomber's face rising into view, its mood set by how high the score is.
 #include "highscore/highscore.h"
-#include "media/media.h"
+#include "media/assets.h"
+#include "media/drawing.h"
+#include "media/loop_seam.h"
+#include "media/pads.h"
+#include "media/sound.h"
 #include "settings/settings.h"
 
 #include <cstdio>

@@ -3,7 +3,11 @@
 // spaces, drawn centred in the bitmap font under the heading, to the name-entry music. With a
 // pad the player chooses each character in turn, shown blinking where it will go.
 #include "highscore/highscore.h"
-#include "media/media.h"
+#include "media/assets.h"
+#include "media/drawing.h"
+#include "media/loop_seam.h"
+#include "media/pads.h"
+#include "media/sound.h"
 #include "settings/settings.h"
 
 namespace pyrrhex {

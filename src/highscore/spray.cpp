@@ -3,7 +3,11 @@
 // from a paint picture, with the can rattle, the hiss and paint drips running down.
 #include "highscore/graffiti.h"
 #include "highscore/highscore.h"
-#include "media/media.h"
+#include "media/assets.h"
+#include "media/drawing.h"
+#include "media/loop_seam.h"
+#include "media/pads.h"
+#include "media/sound.h"
 #include "settings/settings.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Where the game finds its pictures, sounds and music: $PYRRHEX_DATA, else the installed
 // data tree beside an installed binary, else the tree this build generated.
-#include "media/media.h"
+#include "media/assets.h"
 #include "system/system.h"
 
 #include <cstdlib>

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The window on the display: which SDL 1.2 runs the game, the scale that fits the desktop,
 // and the fullscreen key every screen shares.
-#include "media/media.h"
+#include "media/display.h"
+#include "media/assets.h"
+#include "media/drawing.h"
+#include "platform/platform.h"
 #include "system/system.h"
 
 #include <cstdlib>

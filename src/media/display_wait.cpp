@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The game's real wait: a wait of N ms ends N ms after it began, the display's present
 // included.
-#include "media/media.h"
+#include "media/loop_seam.h"
 
 namespace pyrrhex {
 

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Gamepads: finding and opening them at start-up, and turning their joystick events into
 // the pad inputs they press and let go, and those into the keys a screen already knows.
-#include "media/media.h"
+#include "media/assets.h"
+#include "media/display.h"
+#include "media/loop_seam.h"
+#include "media/pads.h"
+#include "platform/platform.h"
 #include "system/system.h"
 
 #include <algorithm>
@@ -239,8 +243,8 @@ void open_pads() {
     }
     sdl.event_state(SDL_ENABLE);
     // Only the game's own poll is wrapped, never one a test put in its place.
-    if (layout && platform.pollevent == SDL_PollEvent)
-        platform.pollevent = poll_events_and_pad_state;
+    if (layout && loop_seam.pollevent == SDL_PollEvent)
+        loop_seam.pollevent = poll_events_and_pad_state;
 }
 
 void look_again_for_pads() {
@@ -252,9 +256,9 @@ void look_again_for_pads() {
 void watch_for_new_pads() {
     if (!listen_for_new_pads()) return;
     // Only the game's own poll is wrapped, never one a measure put in its place.
-    if (platform.pollevent != SDL_PollEvent) return;
-    game_poll = platform.pollevent;
-    platform.pollevent = poll_and_open_new_pads;
+    if (loop_seam.pollevent != SDL_PollEvent) return;
+    game_poll = loop_seam.pollevent;
+    loop_seam.pollevent = poll_and_open_new_pads;
 }
 
 bool is_pad_event(const SDL_Event& ev) {

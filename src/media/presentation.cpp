@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // How SDL presents the window: the cheapest way where it is safe, SDL's default elsewhere.
-#include "media/media.h"
+#include "media/display.h"
 #include "system/system.h"
 
 #include <cstdlib>

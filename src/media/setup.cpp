@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Media start-up: SDL, the mixer, the window and its icon, every asset behind the loading
 // bar, the plain background and the title menu's box.
-#include "media/media.h"
+#include "media/assets.h"
+#include "media/display.h"
+#include "media/drawing.h"
+#include "media/loop_seam.h"
+#include "media/pads.h"
+#include "platform/platform.h"
 #include "settings/settings.h"
 #include "system/system.h"
 
@@ -197,7 +202,6 @@ void setup() {
     open_pads();
     watch_for_new_pads();
     std::srand(my_getticks());
-    spray_count = 0;
 }
 
 } // namespace pyrrhex

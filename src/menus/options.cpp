@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The options screen: background detail, each player's bucket width and the two volumes,
 // changed by the arrow keys or by clicks, heard at once and kept when the program ends.
-#include "media/media.h"
+#include "media/assets.h"
+#include "media/drawing.h"
+#include "media/loop_seam.h"
+#include "media/pads.h"
+#include "media/sound.h"
 #include "menus/menus.h"
 #include "settings/settings.h"
 

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The title menu: the title picture over six stacked entries, a highlight moved by the
 // arrow keys or set by a mouse click, and the title music.
-#include "media/media.h"
+#include "media/assets.h"
+#include "media/drawing.h"
+#include "media/loop_seam.h"
+#include "media/pads.h"
+#include "media/sound.h"
 #include "menus/menus.h"
 #include "settings/settings.h"
 

@@ -2,6 +2,7 @@
 // Nothing is allocated during play: whole games under counting replacements of malloc and
 // operator new. What the libraries allocate meanwhile is attributed to them and shown.
 #include "game_fixture.h"
+#include "media/loop_seam.h"
 #include "scripted_player.h"
 
 #include <dlfcn.h>
@@ -96,16 +97,16 @@ std::string self_path() {
     return info.dli_fname ? info.dli_fname : "";
 }
 
-test::VirtualPlatform* clock = nullptr;
+test::VirtualLoopSeam* clock = nullptr;
 
 // Counts across the frames of a whole game, the game's set-up and the name entry included.
 // The harness must allocate nothing itself: nothing records the pushes, waits only move the
 // clock, and the script has room beforehand.
-std::map<std::string, int> count_whole_game(test::VirtualPlatform& vp, int mode) {
+std::map<std::string, int> count_whole_game(test::VirtualLoopSeam& vp, int mode) {
     vp.script.reserve(1024);
     clock = &vp;
-    platform.delay = [](Uint32 ms) { clock->now += ms; };
-    platform.pushed = nullptr;
+    loop_seam.delay = [](Uint32 ms) { clock->now += ms; };
+    loop_seam.pushed = nullptr;
     highscore = 100;
     srand(99);
     allocations = 0;

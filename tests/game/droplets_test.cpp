@@ -2,6 +2,7 @@
 // Splash droplets: spawning from rand in order, the pool's limits, flight and retirement,
 // and the picture of each direction.
 #include "game_fixture.h"
+#include "media/drawing.h"
 
 #include <cstdlib>
 

@@ -2,6 +2,9 @@
 // The explosion sequence: bombs blow from the ground upwards with their pushes and waits,
 // then the white flash, the redraw one bucket shorter, and the wait for the big explosion.
 #include "game_fixture.h"
+#include "media/assets.h"
+#include "media/drawing.h"
+#include "media/loop_seam.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -68,10 +71,10 @@ TEST_F(Explosion, WithNoBombsOnlyTheFinalBlastRunsAndOneBucketLeavesNone) {
 }
 
 TEST_F(Explosion, TheBlastPicturesAlternateOverTheBomb) {
-    // The screen after each push, seen through the platform's observer.
+    // The screen after each push, seen through the loop seam's observer.
     static std::vector<int> seen;
     seen.clear();
-    platform.pushed = [](const SDL_Rect& r) {
+    loop_seam.pushed = [](const SDL_Rect& r) {
         if (r.w == 32 && r.h == 32) seen.push_back(test::image_at(r.x + 1, r.y + 1));
     };
     bombs[0] = Bomb{1, 300, 250};
@@ -83,7 +86,7 @@ TEST_F(ExplosionWithSound, TheBigExplosionIsWaitedForAndEachBombSounds) {
     bombs[0] = Bomb{1, 32, 250};
     static std::vector<Mix_Chunk*> playing;
     playing.clear();
-    platform.delay = [](Uint32) { playing.push_back(Mix_Playing(1) ? Mix_GetChunk(1) : nullptr); };
+    loop_seam.delay = [](Uint32) { playing.push_back(Mix_Playing(1) ? Mix_GetChunk(1) : nullptr); };
     explodebombs();
     ASSERT_GE(playing.size(), 6u);
     for (int f = 0; f < 4; ++f)

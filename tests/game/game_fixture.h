@@ -5,6 +5,7 @@
 
 #include "game/game.h"
 #include "harness.h"
+#include "media/drawing.h"
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ class GameFixture : public ::testing::Test {
     void TearDown() override { stop_media(); }
     int sound_on;
     FixtureTree tree{game_picture_sizes()};
-    VirtualPlatform vp;
+    VirtualLoopSeam vp;
 };
 
 class GameFixtureWithSound : public GameFixture {

@@ -5,6 +5,9 @@
 #include "busiest_frame.h"
 #include "game_fixture.h"
 #include "highscore/highscore.h"
+#include "media/assets.h"
+#include "media/drawing.h"
+#include "media/loop_seam.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -68,7 +71,7 @@ TEST_F(GameLoop, AFrameOfUnder33MsLasts45AndALongerOneIsNotPadded) {
         {33, {}, 10 * 33},
     };
     for (const Case& c : cases) {
-        test::VirtualPlatform run;
+        test::VirtualLoopSeam run;
         run.work_per_poll = c.work;
         set_up_game(mode_one_player);
         frames(10); // no events: one poll a frame
@@ -87,7 +90,7 @@ Uint32 racing_clock() {
 
 TEST_F(GameLoop, TheWaitOfAFrameComesFromOneReadingOfTheClock) {
     set_up_game(mode_one_player);
-    platform.getticks = racing_clock;
+    loop_seam.getticks = racing_clock;
     frames(5);
     EXPECT_EQ(vp.delays, std::vector<Uint32>(5, 15));
 }

@@ -3,6 +3,8 @@
 // the column it moves, the d-pad as the arrow keys, the buttons in play and in the pause,
 // and vs. mode's second pad steering the bomber.
 #include "game_fixture.h"
+#include "media/pads.h"
+#include "platform/platform.h"
 
 #include <cstdlib>
 

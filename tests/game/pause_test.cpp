@@ -3,6 +3,10 @@
 // pacing, and what it does to the sound effects and the music.
 #include "game/game.h"
 #include "harness.h"
+#include "media/assets.h"
+#include "media/drawing.h"
+#include "media/loop_seam.h"
+#include "media/sound.h"
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +36,7 @@ class Pause : public ::testing::Test {
     void TearDown() override { test::stop_media(); }
     int sound = 0;
     test::FixtureTree tree{{{92, {101, 51}}}};
-    test::VirtualPlatform vp;
+    test::VirtualLoopSeam vp;
 };
 
 // What the screen shows at the notice's corners and just outside them when the first
@@ -53,10 +57,10 @@ void look_at_screen(const SDL_Rect&) {
 TEST_F(Pause, ShowsTheNoticeInTheMiddleThenErasesIt) {
     vp.at(100, key_down(SDLK_TAB));
     pushes_seen = 0;
-    auto record = platform.pushed;
-    platform.pushed = [](const SDL_Rect& r) { look_at_screen(r); };
+    auto record = loop_seam.pushed;
+    loop_seam.pushed = [](const SDL_Rect& r) { look_at_screen(r); };
     EXPECT_EQ(pausescreen(), 0);
-    platform.pushed = record;
+    loop_seam.pushed = record;
     EXPECT_EQ(pushes_seen, 2);
     EXPECT_EQ(seen_at_first_push.inside[0], 92);
     EXPECT_EQ(seen_at_first_push.inside[1], 92);
@@ -113,7 +117,7 @@ TEST_F(Pause, KeysAndTheCloseDecideTheResultAfterTheWholeBatch) {
          350},
     };
     for (const ResultCase& c : cases) {
-        test::VirtualPlatform run;
+        test::VirtualLoopSeam run;
         for (const auto& [ms, ev] : c.events)
             run.at(ms, ev);
         EXPECT_EQ(pausescreen(), c.result) << c.name;
@@ -191,7 +195,7 @@ TEST_F(PauseWithSound, StartsTheRandomGameTrackWhenTheMusicHasEnded) {
         Mix_HaltMusic();
         Mix_VolumeMusic(0);
         std::srand(seed);
-        test::VirtualPlatform run;
+        test::VirtualLoopSeam run;
         run.at(120, key_down(SDLK_TAB));
         EXPECT_EQ(pausescreen(), 0);
         EXPECT_EQ(Mix_PlayingMusic(), 1) << "track " << track;

@@ -2,6 +2,8 @@
 // The rules of play: the level table, the bomber's run and vs. steering, catching and its
 // bounds, scoring, the high score, extra buckets, wave end, the miss and the turn.
 #include "game_fixture.h"
+#include "media/assets.h"
+#include "media/drawing.h"
 
 #include <cstdlib>
 #include <utility>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The score box, the high-score badge and the seven-segment level flyer.
 #include "game_fixture.h"
+#include "media/drawing.h"
 
 namespace pyrrhex {
 namespace {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The scripted player of the whole-game tests.
 #include "scripted_player.h"
+#include "media/assets.h"
+#include "media/loop_seam.h"
 
 #include "game/game.h"
 #include "highscore/highscore.h"
@@ -12,7 +14,7 @@ namespace pyrrhex::test {
 namespace {
 
 struct PlayerState {
-    VirtualPlatform* vp = nullptr;
+    VirtualLoopSeam* vp = nullptr;
     int mode = 0;
     int lose_at_level = 0;
     std::array<bool, 2> losing{};
@@ -89,7 +91,7 @@ int player_poll(SDL_Event* ev) {
 
 } // namespace
 
-PlayRecord play_whole_game(VirtualPlatform& vp, int mode, int lose_at_level) {
+PlayRecord play_whole_game(VirtualLoopSeam& vp, int mode, int lose_at_level) {
     PlayRecord record;
     st = PlayerState{};
     st.vp = &vp;
@@ -97,14 +99,14 @@ PlayRecord play_whole_game(VirtualPlatform& vp, int mode, int lose_at_level) {
     st.lose_at_level = lose_at_level;
     st.record = &record;
     st.pushed_before = vp.pushed.size();
-    st.virtual_poll = platform.pollevent;
+    st.virtual_poll = loop_seam.pollevent;
     // frame_start of the last game may equal the first of this one: start from a value no
     // frame has.
     frame_start = ~0u;
     st.last_frame_start = ~0u;
-    platform.pollevent = player_poll;
+    loop_seam.pollevent = player_poll;
     record.result = game(mode);
-    platform.pollevent = st.virtual_poll;
+    loop_seam.pollevent = st.virtual_poll;
     vp.script.clear(); // the name-entry keys of a game that had no record to sign
     record.final_score = {score[0], score[1]};
     record.signed_record = have_highscore[0] || (num_players == 2 && have_highscore[1]);

@@ -24,8 +24,8 @@ struct PlayRecord {
 
 // Plays one whole game of the mode through game(): each player plays perfectly until
 // reaching lose_at_level, then lets every bomb through. In vs. mode the bomber is also
-// steered with the keys 1 and 4. The platform must be a VirtualPlatform (vp).
-PlayRecord play_whole_game(VirtualPlatform& vp, int mode, int lose_at_level);
+// steered with the keys 1 and 4. The loop seam must be a VirtualLoopSeam (vp).
+PlayRecord play_whole_game(VirtualLoopSeam& vp, int mode, int lose_at_level);
 
 // A checksum of every pixel of the screen.
 unsigned long long screen_checksum();

@@ -2,6 +2,8 @@
 // Whole games on the virtual clock: a scripted player plays every mode through several
 // levels and then loses on purpose; the same seed and script replay the same game.
 #include "game_fixture.h"
+#include "media/assets.h"
+#include "media/drawing.h"
 #include "scripted_player.h"
 
 #include <algorithm>
@@ -71,7 +73,7 @@ struct Replay {
     unsigned long long screen;
 };
 
-Replay replay(test::VirtualPlatform& vp, int mode, unsigned seed) {
+Replay replay(test::VirtualLoopSeam& vp, int mode, unsigned seed) {
     vp.pushed.clear();
     highscore = 500;
     srand(seed);
@@ -101,7 +103,7 @@ TEST_F(WholeGame, TheSameSeedAndScriptReplayTheSameGame) {
 
 // A whole game's record, folded into one number: every rectangle pushed with its virtual
 // time, every wait, the final screen, the scores and the name signed.
-unsigned long long record_digest(test::VirtualPlatform& vp, int mode) {
+unsigned long long record_digest(test::VirtualLoopSeam& vp, int mode) {
     vp.pushed.clear();
     vp.pushed_at.clear();
     vp.delays.clear();

@@ -3,6 +3,7 @@
 // its rise, the drips after the texts, and every way of leaving.
 #include "harness.h"
 #include "highscore/highscore.h"
+#include "media/assets.h"
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ bool is_face(const SDL_Rect& r) {
 }
 
 // When each text was done: the end of its closing 100 ms wait, the one after a character.
-std::vector<Uint32> text_ends(const test::VirtualPlatform& vp) {
+std::vector<Uint32> text_ends(const test::VirtualLoopSeam& vp) {
     std::vector<Uint32> ends;
     Uint32 t = 0, previous = 0;
     for (Uint32 d : vp.delays) {
@@ -44,7 +45,7 @@ std::vector<Uint32> text_ends(const test::VirtualPlatform& vp) {
     return ends;
 }
 
-std::size_t dots_pushed(const test::VirtualPlatform& vp) {
+std::size_t dots_pushed(const test::VirtualLoopSeam& vp) {
     return static_cast<std::size_t>(
         std::count_if(vp.pushed.begin(), vp.pushed.end(),
                       [](const SDL_Rect& r) { return r.w == 4 && r.h == 4; }));
@@ -55,7 +56,7 @@ class HighscoreScreen : public ::testing::Test {
     void SetUp() override { test::start_media(tree, sound); }
     void TearDown() override { test::stop_media(); }
     // The can rattle "ends" after three waits, whatever the real audio thread is doing.
-    void rattle_for_three_waits(test::VirtualPlatform& run) {
+    void rattle_for_three_waits(test::VirtualLoopSeam& run) {
         run.on_delay = [this](Uint32 ms) {
             if (ms == 100 && Mix_Playing(2) && Mix_GetChunk(2) == sounds[17] && ++waits % 3 == 0)
                 Mix_HaltChannel(2);
@@ -64,7 +65,7 @@ class HighscoreScreen : public ::testing::Test {
     int sound = 0;
     int waits = 0;
     test::FixtureTree tree{face_sizes()};
-    test::VirtualPlatform vp;
+    test::VirtualLoopSeam vp;
 };
 
 class HighscorePacing : public HighscoreScreen, public ::testing::WithParamInterface<int> {
@@ -94,7 +95,7 @@ TEST_P(HighscorePacing, SprayingTakesExactlyThePrescribedWaits) {
     EXPECT_NE(visits[0].waits, visits[1].waits) << "the fixture should show the carry";
     spray_count = 0;
     for (const Visit& v : visits) {
-        test::VirtualPlatform run;
+        test::VirtualLoopSeam run;
         rattle_for_three_waits(run);
         if (v.hurry) run.at(0, test::click(10, 10));
         run.at(20000, test::key_down(SDLK_ESCAPE));
@@ -120,7 +121,7 @@ TEST_F(HighscoreScreen, TheFaceFitsTheScoreAndRisesInSixtyFourFrames) {
                           {9999, 60}, {10000, 62}, {123456, 62}};
     for (const Case& c : cases) {
         highscore = c.score;
-        test::VirtualPlatform run;
+        test::VirtualLoopSeam run;
         run.at(0, test::click(1, 1)); // hurried, which leaves the face alone
         run.at(5000, test::key_down(SDLK_ESCAPE));
         EXPECT_EQ(highscorescreen(), 0);
@@ -154,7 +155,7 @@ TEST_F(HighscoreScreen, TheDripsRunOnAfterTheTextsWhileTheFaceRises) {
         std::srand(seed);
         int time_left = 0, longest = 0, ends = 0;
         Uint32 previous = 0;
-        test::VirtualPlatform run;
+        test::VirtualLoopSeam run;
         run.on_delay = [&](Uint32 ms) {
             if (ms == 100 && previous == 30 && ++ends == 3) {
                 for (const SprayDrip& d : spraydrips) {
@@ -201,7 +202,7 @@ TEST_F(HighscoreScreen, EscapeAClickOrAClosedWindowLeaveAndNothingElseDoes) {
     spray_count = 0;
     std::vector<Uint32> ends;
     {
-        test::VirtualPlatform reference;
+        test::VirtualLoopSeam reference;
         reference.at(20000, test::key_down(SDLK_ESCAPE));
         highscorescreen();
         ends = text_ends(reference);
@@ -232,7 +233,7 @@ TEST_F(HighscoreScreen, EscapeAClickOrAClosedWindowLeaveAndNothingElseDoes) {
     };
     for (const LeaveCase& c : cases) {
         spray_count = 0;
-        test::VirtualPlatform run;
+        test::VirtualLoopSeam run;
         const Uint32 anchor = c.anchor == 0 ? 0 : ends[static_cast<std::size_t>(c.anchor - 1)];
         Uint32 last = 0;
         for (const auto& [t, ev] : c.events) {

@@ -3,6 +3,9 @@
 // window close end it, where the name is drawn and when, its sounds and its music.
 #include "harness.h"
 #include "highscore/highscore.h"
+#include "media/assets.h"
+#include "media/pads.h"
+#include "platform/platform.h"
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +82,7 @@ class NameEntry : public ::testing::Test {
     }
     int sound = 0;
     test::FixtureTree tree{{{99, {200, 60}}}};
-    test::VirtualPlatform vp;
+    test::VirtualLoopSeam vp;
 };
 
 struct TypingCase {
@@ -111,7 +114,7 @@ TEST_F(NameEntry, KeysMakeTheNameByTheirKeyCodes) {
         {"both on an empty name do nothing", {SDLK_BACKSPACE, SDLK_DELETE, SDLK_x}, "X"},
     };
     for (const TypingCase& c : cases) {
-        test::VirtualPlatform run;
+        test::VirtualLoopSeam run;
         for (SDLKey k : c.keys)
             run.at(0, key_down(k));
         run.at(200, key_down(SDLK_ESCAPE));
@@ -168,7 +171,7 @@ TEST_F(NameEntry, ReturnFinishesItsCycleEscapeAndCloseEndAtOnce) {
          150},
     };
     for (const EndCase& c : cases) {
-        test::VirtualPlatform run;
+        test::VirtualLoopSeam run;
         for (const auto& [ms, ev] : c.events)
             run.at(ms, ev);
         EXPECT_EQ(sign_highscore(0), c.result) << c.name;
@@ -269,7 +272,7 @@ TEST_F(NameEntryWithSound, EachChangePlaysItsSoundOnChannelZero) {
     for (const SoundCase& c : cases) {
         Mix_HaltChannel(-1);
         channel_0_done = 0;
-        test::VirtualPlatform run;
+        test::VirtualLoopSeam run;
         for (SDLKey k : c.keys)
             run.at(0, key_down(k));
         run.at(100, key_down(SDLK_ESCAPE));
@@ -297,7 +300,7 @@ TEST_F(NameEntryWithSound, PlaysTheNameEntryMusicAtTheMusicVolume) {
     // Without its own track the screen plays none of the others.
     Mix_Music* own = highscore_music;
     highscore_music = nullptr;
-    test::VirtualPlatform run;
+    test::VirtualLoopSeam run;
     run.at(0, key_down(SDLK_RETURN));
     sign_highscore(0);
     EXPECT_EQ(Mix_PlayingMusic(), 0);
@@ -333,7 +336,7 @@ std::vector<PadPress> operator+(std::vector<PadPress> x, const std::vector<PadPr
 }
 
 // Schedules the presses, and Escape one cycle after the last unless it ended the entry.
-Uint32 script_presses(test::VirtualPlatform& run, const std::vector<PadPress>& presses) {
+Uint32 script_presses(test::VirtualLoopSeam& run, const std::vector<PadPress>& presses) {
     Uint32 t = 0;
     for (const PadPress& p : presses) {
         run.at(t, p.press);
@@ -386,7 +389,7 @@ TEST_F(NameEntry, APadChoosesEachCharacterTakesItRemovesItAndFinishes) {
     };
     for (const Case& c : cases) {
         test::use_pads(1, c.layout);
-        test::VirtualPlatform run;
+        test::VirtualLoopSeam run;
         const Uint32 last = script_presses(run, c.presses);
         EXPECT_EQ(sign_highscore(0), 0) << c.name;
         EXPECT_STREQ(highscorer, c.result) << c.name;

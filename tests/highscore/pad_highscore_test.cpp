@@ -27,7 +27,7 @@ class PadHighscore : public ::testing::Test {
                           [](const SDL_Rect& r) { return r.w == 4 && r.h == 4; }));
     }
     test::FixtureTree tree;
-    test::VirtualPlatform vp;
+    test::VirtualLoopSeam vp;
 };
 
 TEST_F(PadHighscore, BDuringTheHeadingLeavesAfterItsCharacter) {

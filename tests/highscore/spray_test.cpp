@@ -4,6 +4,7 @@
 #include "harness.h"
 #include "highscore/graffiti.h"
 #include "highscore/highscore.h"
+#include "media/assets.h"
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ class Spray : public ::testing::Test {
     void TearDown() override { test::stop_media(); }
     int sound = 0;
     test::FixtureTree tree;
-    test::VirtualPlatform vp;
+    test::VirtualLoopSeam vp;
 };
 
 struct Point {
@@ -137,7 +138,7 @@ TEST_F(Spray, LinesSprayOneDotPerStepOfTheLongerAxisInOrder) {
     for (const LineCase& c : cases) {
         for (SprayDrip& d : spraydrips)
             d.alive = 0;
-        test::VirtualPlatform run;
+        test::VirtualLoopSeam run;
         std::srand(7);
         sprayline(c.x1, c.y1, c.x2, c.y2, paint);
         std::srand(7);
@@ -165,7 +166,7 @@ TEST_F(Spray, ADotCopiesAPieceOfThePaintNearItsPoint) {
             EXPECT_EQ(test::image_at(r.x + dx, r.y + dy), paint);
     EXPECT_EQ(spray_count, 1);
     // At the screen's edge only what is on the screen is pushed.
-    test::VirtualPlatform run;
+    test::VirtualLoopSeam run;
     spraydot(638, 478, paint);
     ASSERT_FALSE(run.pushed.empty());
     EXPECT_LE(run.pushed[0].x + run.pushed[0].w, 640);
@@ -173,7 +174,7 @@ TEST_F(Spray, ADotCopiesAPieceOfThePaintNearItsPoint) {
     // Wholly off the screen nothing is pushed (an empty rectangle would mean all of it).
     for (SprayDrip& d : spraydrips)
         d.alive = 0;
-    test::VirtualPlatform off;
+    test::VirtualLoopSeam off;
     spraydot(700, 100, paint);
     EXPECT_TRUE(off.pushed.empty());
 }
@@ -202,7 +203,7 @@ TEST_F(Spray, TheGlyphsHaveTheirStrokesAndEndAtTheFirstEmptyOne) {
         int dots;
     };
     for (Dots d : {Dots{"1", 3 + 9}, Dots{"I", 9}, Dots{"H", 9 + 9 + 6}, Dots{"L", 9 + 5}}) {
-        test::VirtualPlatform run;
+        test::VirtualLoopSeam run;
         EXPECT_EQ(spraytext(d.text, 100, paint, 1), 0);
         EXPECT_EQ(dots_of(run.pushed).size(), static_cast<std::size_t>(d.dots)) << d.text;
     }
@@ -218,9 +219,9 @@ TEST_F(Spray, CharactersWithoutAGlyphTakeRoomAndDrawNothing) {
     EXPECT_EQ(vp.delays, (std::vector<Uint32>{30, 30, 30, 30, 100}));
 
     // "1" alone starts at (640 - 12) / 2 = 314; after a gap it starts one advance later.
-    test::VirtualPlatform alone;
+    test::VirtualLoopSeam alone;
     spraytext("1", 100, paint, 2);
-    test::VirtualPlatform after_gap;
+    test::VirtualLoopSeam after_gap;
     spraytext("a1", 100, paint, 2);
     int alone_max = 0, gap_min = 640;
     for (const SDL_Rect& r : dots_of(alone.pushed))
@@ -240,7 +241,7 @@ TEST_F(Spray, EveryThirdDotOfTheWholeRunPausesUnlessHurried) {
     for (Case c : {Case{0, 0, 1}, Case{1, 0, 1}, Case{2, 0, 2}, Case{5, 0, 2}, Case{2, 1, 0}}) {
         spray_count = c.count_before;
         quick_spray = c.quick;
-        test::VirtualPlatform run;
+        test::VirtualLoopSeam run;
         sprayline(100, 100, 100, 103, paint);
         EXPECT_EQ(run.delays, std::vector<Uint32>(c.pauses, 10)) << c.count_before;
         EXPECT_EQ(spray_count, c.count_before + 4);
@@ -262,7 +263,7 @@ TEST_F(Spray, EventsCountAfterTheCurrentCharacter) {
     for (const StopCase& c : cases) {
         quick_spray = 0;
         spray_count = 0;
-        test::VirtualPlatform run;
+        test::VirtualLoopSeam run;
         run.at(0, c.event);
         EXPECT_EQ(spraytext("HI", 100, paint, 1), c.result);
         EXPECT_EQ(quick_spray, c.quick);
@@ -374,7 +375,7 @@ TEST_F(SprayWithSound, EscapeLeavesTheHissRunningAndHurryingStartsNoSound) {
 
     Mix_HaltChannel(-1);
     quick_spray = 1;
-    test::VirtualPlatform hurried;
+    test::VirtualLoopSeam hurried;
     hurried.on_delay = [](Uint32) { EXPECT_EQ(Mix_Playing(-1), 0); };
     EXPECT_EQ(spraytext("LL", 100, paint, 1), 0);
     EXPECT_EQ(hurried.delays, (std::vector<Uint32>{30, 30, 100}));
@@ -389,7 +390,7 @@ class SprayTinyPaint : public ::testing::Test {
     }
     void TearDown() override { test::stop_media(); }
     test::FixtureTree tree{{{97, {2, 2}}}};
-    test::VirtualPlatform vp;
+    test::VirtualLoopSeam vp;
 };
 
 TEST_F(SprayTinyPaint, PaintsWhatThePictureHas) {

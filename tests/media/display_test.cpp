@@ -2,6 +2,7 @@
 // The window on the display: which SDL 1.2 runs the game, the scale chosen for the desktop
 // and the player's variables, and the keys and focus events that belong to the window.
 #include "harness.h"
+#include "media/display.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The real wait on a fake clock whose present, the zero delay, takes time of its own.
-#include "media/media.h"
+#include "media/loop_seam.h"
 
 #include <gtest/gtest.h>
 

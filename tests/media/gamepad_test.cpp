@@ -2,6 +2,9 @@
 // Gamepads: what a joystick event presses and lets go in either layout, the stick's
 // threshold and dead zone, the keys a screen's table makes of it, and start-up without a pad.
 #include "harness.h"
+#include "media/loop_seam.h"
+#include "media/pads.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +141,7 @@ class PadsAtStartUp : public ::testing::TestWithParam<const char*> {
         unsetenv("SDL12COMPAT_USE_GAME_CONTROLLERS");
     }
     test::FixtureTree tree;
-    test::VirtualPlatform vp;
+    test::VirtualLoopSeam vp;
 };
 
 TEST_P(PadsAtStartUp, WithoutAPadNothingStaysOpenAndThePlayersLayoutChoiceStands) {
@@ -204,7 +207,7 @@ class PadsOnEitherSdl : public ::testing::Test {
     }
     void TearDown() override {
         joystick_sdl = saved;
-        platform.pollevent = SDL_PollEvent;
+        loop_seam.pollevent = SDL_PollEvent;
         num_pads = 0;
         unsetenv("SDL12COMPAT_USE_GAME_CONTROLLERS");
     }
@@ -218,7 +221,7 @@ TEST_F(PadsOnEitherSdl, ClassicSdlReadsThePadsOwnNumberingInTheGenericLayout) {
         << "none of sdl12-compat's variables is set";
     EXPECT_EQ(std::getenv("SDL12COMPAT_USE_GAME_CONTROLLERS"), nullptr);
     ASSERT_EQ(num_pads, 1);
-    EXPECT_EQ(platform.pollevent, SDL_PollEvent) << "SDL 1.2 sends the pad's events itself";
+    EXPECT_EQ(loop_seam.pollevent, SDL_PollEvent) << "SDL 1.2 sends the pad's events itself";
     // A common pad in the kernel's numbering: A 0, B 1, Back 6, Start 7, the d-pad a hat.
     run_steps("classic", {{joy_button(0, 0, true), "+a"},
                           {joy_button(0, 1, true), "+b +back"},

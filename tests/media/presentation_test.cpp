@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Which windows get the software presentation, and that the player's own choice stays.
-#include "media/media.h"
+#include "media/display.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // Media start-up: the loading screen, the plain background, option_box, the colour key,
 // and every failure with its exact message and status.
 #include "harness.h"
+#include "media/assets.h"
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ TEST_P(LoadingPictureSize, WithoutSoundTheBarStopsAtStepHundredAndNoSoundFileIsO
         tree.remove(s);
     tree.remove(title_music_name);
     tree.remove(game_music_names[1]);
-    test::VirtualPlatform vp;
+    test::VirtualLoopSeam vp;
     test::start_media(tree, 0);
     expect_loading_screen(vp.pushed, w0, h0, 10, 6, 100);
     // Earlier steps are never erased: the bar is solid from step 1 to the last one.
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Setup, LoadingPictureSize,
 
 TEST(Setup, WithSoundTheBarTakesAStepPerSoundAndEverythingIsLoaded) {
     FixtureTree tree;
-    test::VirtualPlatform vp;
+    test::VirtualLoopSeam vp;
     test::start_media(tree, 1);
     ASSERT_EQ(use_sound, 1);
     expect_loading_screen(vp.pushed, 200, 100, 8, 8, 118);

@@ -4,6 +4,7 @@
 // loses the focus pauses a game, waiting for fire or with a wave running, and nothing else.
 #include "../game/game_fixture.h"
 #include "highscore/highscore.h"
+#include "media/assets.h"
 #include "menus/menus.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ class WindowKeys : public test::GameFixture {};
 // check tells whether the screen did only what its other keys asked for.
 struct ScreenCase {
     const char* screen;
-    std::function<void(test::VirtualPlatform&, const SDL_Event&)> script;
+    std::function<void(test::VirtualLoopSeam&, const SDL_Event&)> script;
     std::function<int()> run;
     std::function<std::string(int)> check; // empty when all is well
 };
@@ -48,34 +49,34 @@ struct ScreenCase {
 std::vector<ScreenCase> screen_cases() {
     return {
         {"title",
-         [](test::VirtualPlatform& vp, const SDL_Event& key) {
+         [](test::VirtualLoopSeam& vp, const SDL_Event& key) {
              vp.at(0, key);
              vp.at(60, key_down(SDLK_DOWN));
              vp.at(120, key_down(SDLK_RETURN));
          },
          title, [](int r) { return r == 1 ? "" : "the title chose entry " + std::to_string(r); }},
         {"options",
-         [](test::VirtualPlatform& vp, const SDL_Event& key) {
+         [](test::VirtualLoopSeam& vp, const SDL_Event& key) {
              vp.at(0, key); // Return on the first item switches the background detail
              vp.at(100, key_down(SDLK_ESCAPE));
          },
          optionscreen, [](int) { return zen == 0 ? "" : std::string("the detail was switched"); }},
         {"game",
-         [](test::VirtualPlatform& vp, const SDL_Event& key) {
+         [](test::VirtualLoopSeam& vp, const SDL_Event& key) {
              vp.at(0, key); // Return fires: the wave would start
              vp.at(200, key_down(SDLK_ESCAPE));
          },
          [] { return game(mode_one_player); },
          [](int) { return bomber_go == 0 ? "" : std::string("a wave started"); }},
         {"pause",
-         [](test::VirtualPlatform& vp, const SDL_Event& key) {
+         [](test::VirtualLoopSeam& vp, const SDL_Event& key) {
              vp.at(0, key);
              vp.at(100, key_down(SDLK_TAB));
          },
          pausescreen,
          [](int r) { return r == 0 ? "" : "the pause ended with " + std::to_string(r); }},
         {"name entry",
-         [](test::VirtualPlatform& vp, const SDL_Event& key) {
+         [](test::VirtualLoopSeam& vp, const SDL_Event& key) {
              vp.at(0, key_down(SDLK_a));
              vp.at(0, key); // Return accepts the name as it stands
              vp.at(100, key_down(SDLK_b));
@@ -86,7 +87,7 @@ std::vector<ScreenCase> screen_cases() {
              return std::string(highscorer) == "AB" ? "" : "the name is " + std::string(highscorer);
          }},
         {"high-score screen",
-         [](test::VirtualPlatform& vp, const SDL_Event& key) {
+         [](test::VirtualLoopSeam& vp, const SDL_Event& key) {
              vp.at(0, key); // any other key hurries the spraying
              vp.at(400, key_down(SDLK_ESCAPE));
          },
@@ -120,7 +121,7 @@ TEST_F(WindowKeys, AltReturnAndF11SwitchFullscreenInEveryScreenAndDoNothingElse)
 }
 
 // The pause's notice pushed to show it and to erase it: the times of those two pushes.
-std::vector<Uint32> pause_notice_pushes(const test::VirtualPlatform& vp) {
+std::vector<Uint32> pause_notice_pushes(const test::VirtualLoopSeam& vp) {
     std::vector<Uint32> at;
     for (std::size_t i = 0; i < vp.pushed.size(); ++i)
         if (vp.pushed[i].w == 160 && vp.pushed[i].h == 40) at.push_back(vp.pushed_at[i]);

@@ -3,6 +3,7 @@
 // clicks, leaving, and the settings reaching the options file.
 #include "app/app.h"
 #include "harness.h"
+#include "media/assets.h"
 #include "menus/menus.h"
 #include "settings/settings.h"
 
@@ -82,7 +83,7 @@ class Options : public ::testing::Test {
     void TearDown() override { test::stop_media(); }
     int sound = 0;
     test::FixtureTree tree{options_sizes()};
-    test::VirtualPlatform vp;
+    test::VirtualLoopSeam vp;
 };
 
 class OptionsWithSound : public Options {
@@ -171,11 +172,11 @@ TEST_P(OptionsMoves, TheHighlightWalksTheItemsAndSkipsTheVolumesWithoutSound) {
     };
     const int sound = GetParam();
     test::FixtureTree tree{options_sizes()};
-    test::VirtualPlatform vp;
+    test::VirtualLoopSeam vp;
     test::start_media(tree, sound);
     for (const MoveCase& c : cases) {
         if (c.sound != sound) continue;
-        test::VirtualPlatform run;
+        test::VirtualLoopSeam run;
         for (SDLKey k : c.keys)
             run.at(0, key_down(k));
         run.at(100, test::quit_event());
@@ -194,7 +195,7 @@ TEST_F(Options, EveryChangeKeyTogglesDetailAndBothWidths) {
         for (SDLKey key : change_keys) {
             zen = 0;
             width[0] = width[1] = 2;
-            test::VirtualPlatform run;
+            test::VirtualLoopSeam run;
             for (int i = 0; i < item; ++i)
                 run.at(0, key_down(SDLK_DOWN));
             run.at(100, key_down(key));
@@ -211,7 +212,7 @@ TEST_F(Options, EveryChangeKeyTogglesDetailAndBothWidths) {
     // A second press toggles back; a change and a move in the same pass leave the changed
     // item plain, with only the new item highlighted.
     zen = 0;
-    test::VirtualPlatform run;
+    test::VirtualLoopSeam run;
     run.at(0, key_down(SDLK_SPACE));
     run.at(100, key_down(SDLK_SPACE));
     run.at(100, key_down(SDLK_SPACE));
@@ -236,7 +237,7 @@ TEST_F(Options, AnItemChangedInAPassShowsItsValueWhenTheHighlightComesBack) {
     for (const Batch& b : batches) {
         zen = 0;
         width[0] = width[1] = 2;
-        test::VirtualPlatform run;
+        test::VirtualLoopSeam run;
         for (const SDL_Event& ev : b.events)
             run.at(100, ev);
         run.at(200, test::quit_event());
@@ -252,7 +253,7 @@ TEST_F(Options, AnItemChangedInAPassShowsItsValueWhenTheHighlightComesBack) {
 TEST_F(Options, OkIsLeftByEveryChangeKeyAndEscapeKeepsTheChanges) {
     for (SDLKey key : {SDLK_LEFT, SDLK_RIGHT, SDLK_SPACE, SDLK_RETURN, SDLK_ESCAPE}) {
         zen = 0;
-        test::VirtualPlatform run;
+        test::VirtualLoopSeam run;
         run.at(0, key_down(SDLK_SPACE)); // zen on
         if (key != SDLK_ESCAPE)
             for (int i = 0; i < 5; ++i)
@@ -284,7 +285,7 @@ TEST_F(OptionsWithSound, VolumeKeysStepClampRedrawSoundAndReachTheMixer) {
         Mix_Volume(-1, 100); // neither a value the screen sets nor SDL_mixer's default
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
-        test::VirtualPlatform run;
+        test::VirtualLoopSeam run;
         for (int i = 0; i < c.item; ++i)
             run.at(0, key_down(SDLK_DOWN));
         run.at(100, key_down(c.key));
@@ -347,7 +348,7 @@ TEST_F(OptionsWithSound, ClicksChangeWhatTheyHitAndNothingElse) {
         Mix_Volume(-1, 80);
         Mix_VolumeMusic(80);
         Mix_HaltChannel(-1);
-        test::VirtualPlatform run;
+        test::VirtualLoopSeam run;
         run.at(0, click(c.x, c.y, SDL_BUTTON_RIGHT));
         run.at(100, test::quit_event());
         const std::string at = std::to_string(c.x) + "," + std::to_string(c.y);
@@ -371,7 +372,7 @@ TEST_F(OptionsWithSound, ClicksChangeWhatTheyHitAndNothingElse) {
 }
 
 TEST_F(Options, WithoutSoundTheMetersTakeNoClicks) {
-    test::VirtualPlatform run;
+    test::VirtualLoopSeam run;
     run.at(0, click(300, 320));
     run.at(0, click(600, 320));
     run.at(100, test::quit_event());
@@ -393,7 +394,7 @@ TEST_P(OptionsInTheProgram, SettingsReachTheOptionsFile) {
     setenv("HOME", home.path.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    test::VirtualPlatform vp;
+    test::VirtualLoopSeam vp;
     for (int i = 0; i < 3; ++i) // the title menu: options
         vp.at(0, key_down(SDLK_DOWN));
     vp.at(0, key_down(SDLK_RETURN));

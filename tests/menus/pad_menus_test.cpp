@@ -2,7 +2,9 @@
 // The menus with a pad: the title menu's highlight, activation and quit, and the options
 // screen's choices, each in both layouts.
 #include "harness.h"
+#include "media/pads.h"
 #include "menus/menus.h"
+#include "platform/platform.h"
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +31,7 @@ class PadMenus : public ::testing::Test {
         }
     }
     test::FixtureTree tree;
-    test::VirtualPlatform vp;
+    test::VirtualLoopSeam vp;
 };
 
 SDL_Event press(int button) {

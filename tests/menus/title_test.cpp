@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The title menu: drawing, keys, clicks, window close, event batching, sounds and music.
 #include "harness.h"
+#include "media/assets.h"
 #include "menus/menus.h"
 #include "settings/settings.h"
 
@@ -23,7 +24,7 @@ class Title : public ::testing::Test {
     void TearDown() override { test::stop_media(); }
     int sound = 0;
     test::FixtureTree tree;
-    test::VirtualPlatform vp;
+    test::VirtualLoopSeam vp;
 };
 
 TEST_F(Title, DrawsThePictureTheEntriesAndTheHighlight) {
@@ -71,7 +72,7 @@ TEST_F(Title, KeysMoveTheHighlightWithinTheMenu) {
         {"other keys change nothing", {SDLK_LEFT, SDLK_RIGHT, SDLK_a, SDLK_TAB}, 0},
     };
     for (const KeyCase& c : cases) {
-        test::VirtualPlatform run;
+        test::VirtualLoopSeam run;
         for (SDLKey k : c.keys)
             run.at(0, key_down(k));
         run.at(500, key_down(SDLK_RETURN));
@@ -82,7 +83,7 @@ TEST_F(Title, KeysMoveTheHighlightWithinTheMenu) {
 
 TEST_F(Title, EscapeAndClosingTheWindowChooseExit) {
     for (const SDL_Event& ev : {key_down(SDLK_ESCAPE), test::quit_event()}) {
-        test::VirtualPlatform run;
+        test::VirtualLoopSeam run;
         run.at(100, ev);
         EXPECT_EQ(title(), 5);
         EXPECT_EQ(run.now, 150u);
@@ -129,7 +130,7 @@ TEST_F(Title, ClicksCountInsideTheBoxWithBothEdges) {
         {320, entry_top(5) + 41, -1},
     };
     for (const ClickCase& c : cases) {
-        test::VirtualPlatform run;
+        test::VirtualLoopSeam run;
         run.at(0, click(c.x, c.y, SDL_BUTTON_RIGHT));
         run.at(1000, key_down(SDLK_ESCAPE));
         const int got = title();

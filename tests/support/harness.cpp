@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The test harness: virtual platform, fixture trees, screen pixels, runs of the binary.
+// The test harness: virtual loop seam, fixture trees, screen pixels, runs of the binary.
 #include "harness.h"
+#include "media/assets.h"
+#include "media/loop_seam.h"
+#include "media/pads.h"
+#include "platform/platform.h"
 
 #include "app/app.h"
 #include "common/png_io.h"
@@ -29,7 +33,7 @@ namespace pyrrhex::test {
 
 namespace {
 
-VirtualPlatform* active = nullptr;
+VirtualLoopSeam* active = nullptr;
 
 Uint32 virtual_getticks() {
     return active->now;
@@ -196,17 +200,17 @@ void use_pads(int count, const PadLayout& layout) {
     num_pads = count;
 }
 
-VirtualPlatform::VirtualPlatform() {
+VirtualLoopSeam::VirtualLoopSeam() {
     active = this;
-    platform = {virtual_getticks, virtual_delay, virtual_pollevent, record_push};
+    loop_seam = {virtual_getticks, virtual_delay, virtual_pollevent, record_push};
 }
 
-VirtualPlatform::~VirtualPlatform() {
-    platform = {SDL_GetTicks, present_then_sleep, SDL_PollEvent, nullptr};
+VirtualLoopSeam::~VirtualLoopSeam() {
+    loop_seam = {SDL_GetTicks, present_then_sleep, SDL_PollEvent, nullptr};
     active = nullptr;
 }
 
-void VirtualPlatform::at(Uint32 ms, const SDL_Event& event) {
+void VirtualLoopSeam::at(Uint32 ms, const SDL_Event& event) {
     auto later = std::upper_bound(script.begin(), script.end(), ms,
                                   [](Uint32 t, const auto& e) { return t < e.first; });
     script.insert(later, {ms, event});

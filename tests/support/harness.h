@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The test harness of the game: a virtual clock and a script of timed events behind the
-// platform seam, a record of what reaches the display, fixture data trees, screen pixels,
+// loop seam, a record of what reaches the display, fixture data trees, screen pixels,
 // and runs of the real binary.
 #pragma once
 
 #include "common/picture.h"
 #include "common/png_io.h"
-#include "media/media.h"
+#include "platform/platform.h"
 
 #include <SDL.h>
 
@@ -31,14 +31,14 @@ SDL_Event joy_button(int pad, int button, bool down);
 // Pads 0 .. count-1 set up with the layout, resting and unopened, as if found at start-up.
 void use_pads(int count, const PadLayout& layout = controller_layout);
 
-// While alive, the platform seam runs on a virtual clock: my_delay advances it at once,
+// While alive, the loop seam runs on a virtual clock: my_delay advances it at once,
 // my_getticks reads it, and each scripted event reaches my_pollevent once its time has
 // come. Every rectangle pushed to the display is recorded.
-struct VirtualPlatform {
-    VirtualPlatform();
-    ~VirtualPlatform();
-    VirtualPlatform(const VirtualPlatform&) = delete;
-    VirtualPlatform& operator=(const VirtualPlatform&) = delete;
+struct VirtualLoopSeam {
+    VirtualLoopSeam();
+    ~VirtualLoopSeam();
+    VirtualLoopSeam(const VirtualLoopSeam&) = delete;
+    VirtualLoopSeam& operator=(const VirtualLoopSeam&) = delete;
 
     // Schedules an event for virtual time ms (events at the same time keep their order).
     void at(Uint32 ms, const SDL_Event& event);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The drawing and sound primitives: erase, the dirty-rectangle list, widest, playsound.
 #include "harness.h"
+#include "media/assets.h"
+#include "media/drawing.h"
+#include "media/sound.h"
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +42,7 @@ class Primitives : public ::testing::Test {
 };
 
 TEST_F(Primitives, EraseRestoresTheBackgroundOnlyUnderTheRectangle) {
-    test::VirtualPlatform vp;
+    test::VirtualLoopSeam vp;
     paint_screen(0, 0, 255);
     erase(SDL_Rect{290, 190, 20, 20});
     EXPECT_EQ(test::image_at(290, 190), 41);
@@ -61,7 +64,7 @@ TEST_F(Primitives, EraseInZenRepaintsThePlainBackground) {
 }
 
 TEST_F(Primitives, TheDirtyListPushesOnlyWhatWasAddedSinceItWasEmptied) {
-    test::VirtualPlatform vp;
+    test::VirtualLoopSeam vp;
     num_rects = 0;
     addrect(SDL_Rect{1, 2, 3, 4});
     addrect(SDL_Rect{5, 6, 7, 8});

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The drawing and sound primitives every screen uses, and the dirty-rectangle list of a
-// game frame.
-#include "media/media.h"
+// The drawing primitives every screen uses, and the dirty-rectangle list of a game frame.
+#include "media/drawing.h"
+#include "media/assets.h"
+#include "media/loop_seam.h"
+#include "platform/platform.h"
 #include "settings/settings.h"
-
-#include <cstdlib>
 
 namespace pyrrhex {
 
@@ -17,10 +17,10 @@ void my_blit(SDL_Surface* src, SDL_Rect* src_rect, SDL_Surface* dst, SDL_Rect* d
 
 void my_updaterect(SDL_Surface* surface, int x, int y, int w, int h) {
     SDL_UpdateRect(surface, x, y, static_cast<Uint32>(w), static_cast<Uint32>(h));
-    if (platform.pushed) {
+    if (loop_seam.pushed) {
         SDL_Rect r{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
                    static_cast<Uint16>(h)};
-        platform.pushed(r);
+        loop_seam.pushed(r);
     }
 }
 
@@ -46,44 +46,9 @@ void addrect(SDL_Rect rect) {
 
 void my_updaterects() {
     SDL_UpdateRects(screen, num_rects, rects.data());
-    if (platform.pushed)
+    if (loop_seam.pushed)
         for (int i = 0; i < num_rects; ++i)
-            platform.pushed(rects[i]);
-}
-
-void playsound(int sound, int channel) {
-    if (use_sound != 1) return;
-    int played = Mix_PlayChannel(channel, sounds[sound], 0);
-    // Centre the channel, clearing any panning an earlier sound left on it.
-    Mix_SetPanning(channel == -1 ? played : channel, 255, 255);
-}
-
-void keep_music_playing(Mix_Music* music) {
-    if (use_sound == 1 && !Mix_PlayingMusic()) {
-        Mix_PlayMusic(music, 0);
-        Mix_VolumeMusic(music_volume * 16);
-    }
-}
-
-void keep_game_music_playing() {
-    if (use_sound == 1 && !Mix_PlayingMusic())
-        keep_music_playing(game_musics[static_cast<std::size_t>(rand() % num_game_musics)]);
-}
-
-Platform platform = {SDL_GetTicks, present_then_sleep, SDL_PollEvent, nullptr};
-
-Uint32 my_getticks() {
-    return platform.getticks();
-}
-void my_delay(Uint32 ms) {
-    platform.delay(ms);
-}
-int my_pollevent(SDL_Event* event) {
-    while (platform.pollevent(event)) {
-        if (!is_fullscreen_key(*event)) return 1;
-        toggle_fullscreen();
-    }
-    return 0;
+            loop_seam.pushed(rects[i]);
 }
 
 } // namespace pyrrhex
