@@ -4,6 +4,7 @@
 #include "game/game.h"
 #include "highscore/highscore.h"
 #include "media/assets.h"
+#include "media/sound.h"
 #include "menus/menus.h"
 #include "settings/settings.h"
 
@@ -13,13 +14,8 @@ namespace {
 
 // A game starts with its own track: the title music stops first.
 int play_game(int mode) {
-    if (use_sound == 1) Mix_HaltMusic();
+    stop_music();
     return game(mode);
-}
-
-Mix_Music* free_music(Mix_Music* music) {
-    if (music) Mix_FreeMusic(music);
-    return nullptr;
 }
 
 } // namespace
@@ -31,10 +27,8 @@ int pyrrhex_main(int argc, char** argv) {
     set_default_options();
     read_options();
     setup();
-    if (use_sound) {
-        Mix_Volume(-1, effects_volume * 16);
-        Mix_VolumeMusic(music_volume * 16);
-    }
+    set_effects_volume(effects_volume);
+    set_music_volume(music_volume);
 
     int quit = 0;
     while (!quit) {
@@ -75,20 +69,7 @@ void pyrrhex_shutdown() {
     }
     SDL_FreeSurface(zen_background);
     zen_background = nullptr;
-    if (use_sound == 1) {
-        // Nothing may play what is freed: stop the music and every channel first.
-        Mix_HaltMusic();
-        Mix_HaltChannel(-1);
-        for (Mix_Music*& music : game_musics)
-            music = free_music(music);
-        title_music = free_music(title_music);
-        highscore_music = free_music(highscore_music);
-        for (Mix_Chunk*& chunk : sounds) {
-            Mix_FreeChunk(chunk);
-            chunk = nullptr;
-        }
-        Mix_CloseAudio();
-    }
+    close_audio();
     SDL_Quit();
 }
 

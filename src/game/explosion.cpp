@@ -54,7 +54,7 @@ void blow_up(Bomb& b) {
 void ignore(SDL_Rect) {}
 
 void final_blast() {
-    if (use_sound == 1) Mix_SetPanning(blast_channel, 255, 255);
+    pan_channel(blast_channel, 255, 255);
     playsound(big_explosion_sound, blast_channel);
 
     SDL_Rect whole = box(0, 0, 640, 480);
@@ -69,11 +69,8 @@ void final_blast() {
     drawscore(score[player], player);
     push_rect(box(0, 0, 640, 480));
 
-    if (use_sound == 1) {
-        do
-            my_delay(silence_poll_ms);
-        while (Mix_Playing(blast_channel));
-    }
+    // Without sound the screen goes on at once.
+    if (use_sound == 1) wait_while_playing(blast_channel, silence_poll_ms);
 }
 
 } // namespace

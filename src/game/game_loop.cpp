@@ -223,9 +223,9 @@ void blink_press_fire() {
 void keep_fuse_burning() {
     if (use_sound != 1) return;
     if (no_active_bombs == 0) {
-        if (frame % 5 == 0 || Mix_Playing(fuse_channel) == 0) playsound(fuse_sound, fuse_channel);
-    } else if (Mix_Playing(fuse_channel)) {
-        Mix_HaltChannel(fuse_channel);
+        if (frame % 5 == 0 || !channel_playing(fuse_channel)) playsound(fuse_sound, fuse_channel);
+    } else if (channel_playing(fuse_channel)) {
+        stop_channel(fuse_channel);
     }
 }
 
@@ -238,9 +238,8 @@ void pace_frame() {
 }
 
 void silence() {
-    if (use_sound != 1) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    stop_effects();
+    stop_music();
 }
 
 } // namespace

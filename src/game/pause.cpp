@@ -46,7 +46,7 @@ void take_pause_events(bool& done, int& result) {
 } // namespace
 
 int pausescreen() {
-    if (use_sound == 1) Mix_HaltChannel(-1); // the effects and the fuse; the music plays on
+    stop_effects(); // the effects and the fuse; the music plays on
 
     SDL_Surface* picture = images[paused_image];
     const SDL_Rect box{static_cast<Sint16>((640 - picture->w) / 2),

@@ -131,9 +131,8 @@ SDL_Rect centre(int image) {
 }
 
 void pan_by_position(int channel, int left_edge) {
-    if (use_sound != 1) return; // without sound the mixer was never opened
     const int p = left_edge * 255 / screen->w;
-    Mix_SetPanning(channel, static_cast<Uint8>(255 - p), static_cast<Uint8>(p));
+    pan_channel(channel, static_cast<Uint8>(255 - p), static_cast<Uint8>(p));
 }
 
 void addbomb(int bomb_x) {

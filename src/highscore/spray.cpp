@@ -52,9 +52,7 @@ void paint_piece(SDL_Surface* paint, int px, int py, int size, int x, int y) {
 // Runs the can rattle to its end before a text.
 void shake_can() {
     playsound(can_shake_sound, spray_channel);
-    do {
-        my_delay(100);
-    } while (Mix_Playing(spray_channel));
+    wait_while_playing(spray_channel, 100);
 }
 
 // Reads the events that came during a character: 1 for Escape, 2 for a closed window,
@@ -100,13 +98,12 @@ int spraytext(const char* text, int y, int image, int size) {
         if (const int stop = read_spray_events()) return stop;
     }
     my_delay(100);
-    if (use_sound == 1) Mix_HaltChannel(spray_channel);
+    stop_channel(spray_channel);
     return 0;
 }
 
 void sprayline(int x1, int y1, int x2, int y2, int image) {
-    if (use_sound == 1 && !quick_spray && !Mix_Playing(spray_channel))
-        playsound(hiss_sound, spray_channel);
+    if (!quick_spray && !channel_playing(spray_channel)) playsound(hiss_sound, spray_channel);
     if (x1 == x2) {
         for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y)
             spraydot(x1, y, image);

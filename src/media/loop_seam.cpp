@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The clock and events behind the seam: the real ones unless a test or a measure put its own.
 #include "media/loop_seam.h"
+#include "media/display.h"
 
 namespace pyrrhex {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Gamepads: finding and opening them at start-up, and turning their joystick events into
 // the pad inputs they press and let go, and those into the keys a screen already knows.
+#include "media/pads.h"
 #include "media/assets.h"
 #include "media/display.h"
 #include "media/loop_seam.h"
-#include "media/pads.h"
 #include "platform/platform.h"
 #include "system/system.h"
 

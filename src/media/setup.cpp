@@ -6,6 +6,7 @@
 #include "media/drawing.h"
 #include "media/loop_seam.h"
 #include "media/pads.h"
+#include "media/sound.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "system/system.h"
@@ -74,9 +75,9 @@ void load_image(int n) {
     SDL_FreeSurface(loaded);
 }
 
-Mix_Music* load_music(const char* name) {
+Mix_Music* load_music_file(const char* name) {
     const std::string path = asset_path(name);
-    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    Mix_Music* music = load_music(path);
     if (!music) fatal_file("I could not load the music file:", path);
     return music;
 }
@@ -150,7 +151,7 @@ void setup() {
         warning("I could not initialize audio!");
         use_sound = 0;
     }
-    if (use_sound == 1 && Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256) < 0) {
+    if (use_sound == 1 && !open_audio()) {
         warning("I could not set up audio for 22050 Hz 16-bit stereo.");
         use_sound = 0;
     }
@@ -194,10 +195,10 @@ void setup() {
             if (!sounds[s]) fatal_file("I could not load the sound file:", path);
             loading_bar_step(num_images + s);
         }
-        title_music = load_music(title_music_name);
-        highscore_music = load_music(highscore_music_name);
+        title_music = load_music_file(title_music_name);
+        highscore_music = load_music_file(highscore_music_name);
         for (int m = 0; m < num_game_musics; ++m)
-            game_musics[m] = load_music(game_music_names[m]);
+            game_musics[m] = load_music_file(game_music_names[m]);
     }
     open_pads();
     watch_for_new_pads();

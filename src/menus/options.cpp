@@ -147,10 +147,10 @@ void change_selected(OptionsState& st, SDLKey key) {
     if (use_sound) {
         if (st.selection == item_effects) {
             effects_volume = stepped_volume(effects_volume, key);
-            Mix_Volume(-1, effects_volume * 16);
+            set_effects_volume(effects_volume);
         } else if (st.selection == item_music) {
             music_volume = stepped_volume(music_volume, key);
-            Mix_VolumeMusic(music_volume * 16);
+            set_music_volume(music_volume);
         }
     }
     // Redrawn and heard even when nothing changed (a meter at its end, Space on a meter).
@@ -213,11 +213,11 @@ void apply_click(OptionsState& st, int x, int y) {
     if (use_sound == 1 && y >= volume_y && y <= volume_y + cell_h()) {
         if (x >= meter_x(0) && x <= meter_x(0) + meter_cells * cell_w()) {
             effects_volume = meter_cell(x, meter_x(0));
-            Mix_Volume(-1, effects_volume * 16);
+            set_effects_volume(effects_volume);
             chosen = item_effects;
         } else if (x >= meter_x(1)) {
             music_volume = meter_cell(x, meter_x(1));
-            Mix_VolumeMusic(music_volume * 16);
+            set_music_volume(music_volume);
             chosen = item_music;
         }
     }

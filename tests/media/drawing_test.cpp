@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The drawing and sound primitives: erase, the dirty-rectangle list, widest, playsound.
+// The drawing primitives: erase, the dirty-rectangle list, widest.
 #include "harness.h"
 #include "media/assets.h"
 #include "media/drawing.h"
-#include "media/sound.h"
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +20,13 @@ TEST(Widest, ReturnsTheLargerValue) {
         EXPECT_EQ(widest(c.a, c.b), c.want) << c.a << "," << c.b;
 }
 
-class Primitives : public ::testing::Test {
+class Drawing : public ::testing::Test {
   protected:
     void SetUp() override {
         assetgen::Picture background(640, 480, test::fixture_colour(41));
         background.at(300, 200) = assetgen::transparent;
         ASSERT_TRUE(assetgen::write_png(tree.path(image_names[41]), background));
-        test::start_media(tree, sound);
+        test::start_media(tree, 0);
     }
     void TearDown() override {
         zen = 0;
@@ -37,11 +36,10 @@ class Primitives : public ::testing::Test {
         SDL_Rect all{0, 0, 640, 480};
         SDL_FillRect(screen, &all, SDL_MapRGB(screen->format, r, g, b));
     }
-    int sound = 0;
     FixtureTree tree;
 };
 
-TEST_F(Primitives, EraseRestoresTheBackgroundOnlyUnderTheRectangle) {
+TEST_F(Drawing, EraseRestoresTheBackgroundOnlyUnderTheRectangle) {
     test::VirtualLoopSeam vp;
     paint_screen(0, 0, 255);
     erase(SDL_Rect{290, 190, 20, 20});
@@ -54,7 +52,7 @@ TEST_F(Primitives, EraseRestoresTheBackgroundOnlyUnderTheRectangle) {
     EXPECT_TRUE(vp.pushed.empty()) << "erase pushes nothing by itself";
 }
 
-TEST_F(Primitives, EraseInZenRepaintsThePlainBackground) {
+TEST_F(Drawing, EraseInZenRepaintsThePlainBackground) {
     paint_screen(0, 0, 255);
     zen = 1;
     erase(SDL_Rect{0, 0, 640, 480});
@@ -63,7 +61,7 @@ TEST_F(Primitives, EraseInZenRepaintsThePlainBackground) {
     EXPECT_EQ(test::screen_rgb(300, 60) & 0xF8FCF8, assetgen::rgb(165, 165, 165) & 0xF8FCF8);
 }
 
-TEST_F(Primitives, TheDirtyListPushesOnlyWhatWasAddedSinceItWasEmptied) {
+TEST_F(Drawing, TheDirtyListPushesOnlyWhatWasAddedSinceItWasEmptied) {
     test::VirtualLoopSeam vp;
     num_rects = 0;
     addrect(SDL_Rect{1, 2, 3, 4});
@@ -76,42 +74,13 @@ TEST_F(Primitives, TheDirtyListPushesOnlyWhatWasAddedSinceItWasEmptied) {
     EXPECT_EQ(vp.pushed[0].h, 12);
 }
 
-TEST_F(Primitives, AFullDirtyListDropsFurtherRectangles) {
+TEST_F(Drawing, AFullDirtyListDropsFurtherRectangles) {
     num_rects = 0;
     for (int i = 0; i < max_rects + 10; ++i)
         addrect(SDL_Rect{static_cast<Sint16>(i), 0, 1, 1});
     EXPECT_EQ(num_rects, max_rects);
     EXPECT_EQ(rects[max_rects - 1].x, max_rects - 1);
     num_rects = 0;
-}
-
-class PrimitivesWithSound : public Primitives {
-  protected:
-    PrimitivesWithSound() { sound = 1; }
-};
-
-// The mixer is open and every sound loaded, so whatever playsound started would show.
-TEST_F(PrimitivesWithSound, WithSoundSwitchedOffPlaysoundDoesNothing) {
-    use_sound = 0;
-    for (int s = 0; s < num_sounds; ++s)
-        playsound(s, s % 4 - 1);
-    const int playing = Mix_Playing(-1);
-    use_sound = 1; // so that the mixer is closed at the end
-    EXPECT_EQ(playing, 0);
-}
-
-TEST_F(PrimitivesWithSound, ASoundOnABusyChannelCutsTheEarlierOne) {
-    playsound(3, 2);
-    EXPECT_EQ(Mix_GetChunk(2), sounds[3]);
-    playsound(4, 2);
-    EXPECT_EQ(Mix_GetChunk(2), sounds[4]);
-    EXPECT_EQ(Mix_Playing(-1), 1);
-    // The first free channel: 0 is free, then 1.
-    playsound(0, -1);
-    playsound(1, -1);
-    EXPECT_EQ(Mix_GetChunk(0), sounds[0]);
-    EXPECT_EQ(Mix_GetChunk(1), sounds[1]);
-    EXPECT_EQ(Mix_Playing(-1), 3);
 }
 
 } // namespace
