@@ -24,7 +24,8 @@ JoystickSdl joystick_sdl = {SDL_Linked_Version,     SDL_InitSubSystem,   SDL_Qui
 
 PadLayout generic_layout(int num_buttons) {
     // With fewer than three buttons there is none left over for Start.
-    return PadLayout{0, 1, -1, 0, 1, 1, num_buttons >= 3 ? num_buttons - 1 : -1, -1, -1, -1, -1};
+    return PadLayout{0,  1,  -1, -1, 0, 1, 1, num_buttons >= 3 ? num_buttons - 1 : -1,
+                     -1, -1, -1, -1};
 }
 
 namespace {
@@ -33,7 +34,7 @@ constexpr const char* layout_variable = "SDL12COMPAT_USE_GAME_CONTROLLERS";
 // Whether the variable was set by open_pads rather than by the player.
 bool layout_chosen_here = false;
 // A pad that could not be opened: nothing it might send means anything.
-constexpr PadLayout no_layout = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+constexpr PadLayout no_layout = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
 // sdl12-compat reads the variable as SDL 2 reads a boolean hint.
 bool layout_asked_for() {
@@ -70,6 +71,7 @@ void read_button(ChangeList& list, int button, bool down) {
         {l.b, pad_b},
         {l.back, pad_back},
         {l.start, pad_start},
+        {l.trigger_button, pad_trigger},
         {l.dpad_up, pad_dpad_up},
         {l.dpad_down, pad_dpad_down},
         {l.dpad_left, pad_dpad_left},

@@ -59,7 +59,9 @@ void playsound(int sound, int channel) {
 }
 
 bool channel_playing(int channel) {
-    return sound_on() && Mix_Playing(channel) != 0;
+    // While the output stands still no sound ends, so none counts as playing: every wait on
+    // a sound ends as it does with sound off.
+    return sound_on() && sound_output_advances() && Mix_Playing(channel) != 0;
 }
 
 void stop_channel(int channel) {

@@ -33,12 +33,18 @@ void blit_surface(SDL_Surface* src, SDL_Rect* src_rect, SDL_Surface* dst, SDL_Re
 Mix_Chunk* load_sound(const std::string& path);
 // The mixer's chunk, in samples of 22050 Hz stereo: what the output is handed at a time.
 int audio_chunk_samples();
+// Whether the sound output is playing on: a sound that starts now will end. On a desktop
+// always; in a browser only while the page's AudioContext runs and its clock moves, which a
+// page that may not make sound (sound blocked, no sound device, no key pressed yet) never
+// sees, its mixer then standing still with every sound in it.
+bool sound_output_advances();
 
 // --- Pads ---------------------------------------------------------------------------------
 // Which of a pad's buttons and axes mean what to the screens.
 struct PadLayout {
     int stick_x_axis, stick_y_axis; // the stick's axes, -1 for none
     int trigger_axis;               // an analogue fire trigger resting at 0, -1 for none
+    int trigger_button;             // a fire trigger read as a button, -1 for none
     int a, b, back, start;          // button numbers, -1 for none
     int dpad_up, dpad_down, dpad_left, dpad_right; // a d-pad of buttons; -1: the hat is it
 };
@@ -46,7 +52,7 @@ struct PadLayout {
 // Back, Guide, Start, the two stick clicks, the two shoulders, then the d-pad up, down,
 // left, right; the axes are the left stick's x and y, the right stick's, and the left and
 // right triggers. It reports no hat.
-constexpr PadLayout controller_layout = {0, 1, 5, 0, 1, 4, 6, 11, 12, 13, 14};
+constexpr PadLayout controller_layout = {0, 1, 5, -1, 0, 1, 4, 6, 11, 12, 13, 14};
 // The layout of a pad the system knows: SDL 2's game-controller layout under sdl12-compat
 // (controller_layout), a browser's standard gamepad in a browser.
 PadLayout known_pad_layout();

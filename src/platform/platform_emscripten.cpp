@@ -42,6 +42,22 @@ EM_JS(int, pad_shown, (), {
     return shown;
 });
 
+// Whether the page's sound plays on: its AudioContext runs and its clock has moved within
+// the last half second of the page's time (a context that says it runs on a machine without
+// a sound device may never move). Its clock moves a few milliseconds at a time while it
+// plays, however seldom this is asked.
+EM_JS(int, audio_clock_moves, (), {
+    const context = typeof SDL != = "undefined" ? SDL.audioContext : null;
+    if (!context || context.state != = "running") return 0;
+    const now = performance.now();
+    const seen = Module.audioClockSeen || (Module.audioClockSeen = {time : -1, at : now});
+    if (context.currentTime != = seen.time) {
+        seen.time = context.currentTime;
+        seen.at = now;
+    }
+    return now - seen.at < 500;
+});
+
 namespace pyrrhex {
 
 namespace {
@@ -104,10 +120,10 @@ void blit_surface(SDL_Surface* src, SDL_Rect* src_rect, SDL_Surface* dst, SDL_Re
 }
 
 PadLayout known_pad_layout() {
-    // The standard gamepad: A, B, X, Y, the shoulders, the triggers (as buttons), Back,
-    // Start, the stick clicks, then the d-pad up, down, left, right; the left stick is
-    // axes 0 and 1.
-    return PadLayout{0, 1, -1, 0, 1, 8, 9, 12, 13, 14, 15};
+    // The standard gamepad: A, B, X, Y, the shoulders, the left and right triggers (as
+    // buttons 6 and 7), Back, Start, the stick clicks, then the d-pad up, down, left, right;
+    // the left stick is axes 0 and 1.
+    return PadLayout{0, 1, -1, 7, 0, 1, 8, 9, 12, 13, 14, 15};
 }
 
 bool listen_for_new_pads() {
@@ -125,6 +141,10 @@ Mix_Chunk* load_sound(const std::string& path) {
 
 int audio_chunk_samples() {
     return 256;
+}
+
+bool sound_output_advances() {
+    return audio_clock_moves() != 0;
 }
 
 } // namespace pyrrhex

@@ -47,4 +47,9 @@ int audio_chunk_samples() {
     return 256;
 }
 
+bool sound_output_advances() {
+    // A desktop's audio device plays on, or SDL falls back to one that does.
+    return true;
+}
+
 } // namespace pyrrhex

@@ -85,6 +85,20 @@ TEST(PadEvents, AGenericJoystickHasItsHatButtonsZeroAndOneAndItsHighestAsStart) 
     EXPECT_EQ(generic_layout(3).start, 2);
 }
 
+TEST(PadEvents, ATriggerMadeOfAButtonFiresAsTheAnalogueOneDoes) {
+    // A browser's standard gamepad: its triggers are buttons 6 and 7, the right one fires.
+    const PadLayout buttons_only = {0, 1, -1, 7, 0, 1, 8, 9, 12, 13, 14, 15};
+    test::use_pads(1, buttons_only);
+    run_steps("trigger button", {{joy_button(0, 7, true), "+trigger"},
+                                 {joy_button(0, 7, false), "-trigger"},
+                                 {joy_button(0, 6, true), "+other"}, // the left one does not
+                                 {joy_axis(0, 5, 32767), ""}});      // nor any axis
+    const PadKeys game = pad_keys({{pad_trigger, SDLK_SPACE}});
+    const KeyEvents seen = as_key_events(joy_button(0, 7, true), game);
+    ASSERT_EQ(seen.count, 1);
+    EXPECT_EQ(seen.events[0].key.keysym.sym, SDLK_SPACE);
+}
+
 TEST(PadEvents, TheStickPressesPastHalfWayAndLetsGoOnlyInTheDeadZone) {
     test::use_pads(1, controller_layout);
     run_steps("stick", {{joy_axis(0, 0, 16383), ""},
