@@ -5,8 +5,8 @@
 # `deb` what building and checking the Debian package needs (`make deb`); `windows` what
 # cross-building the Windows game and testing it under wine need (`make windows`); `web`
 # what building, testing and measuring the site needs (`make web`, `make test-web`):
-# emscripten, chromium and node from Debian (the test's node packages come from npm, into
-# the site's build tree). Uses sudo when not run as root.
+# emscripten, chromium, firefox-esr and node from Debian (the test's node packages come
+# from npm, into the site's build tree). Uses sudo when not run as root.
 # Usage: install-deps.sh [deb|windows|web]
 set -eu
 
@@ -23,7 +23,7 @@ deb="debhelper dpkg-dev lintian"
 # its unit tests, and wine with Xvfb to run them.
 windows="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev icoutils zip googletest
 wine wine64 xvfb xauth xdotool imagemagick"
-web="emscripten chromium nodejs"
+web="emscripten chromium firefox-esr nodejs"
 
 case "${1:-}" in
     "") packages="$build $test" ;;

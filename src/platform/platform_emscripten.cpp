@@ -47,11 +47,11 @@ EM_JS(int, pad_shown, (), {
 // a sound device may never move). Its clock moves a few milliseconds at a time while it
 // plays, however seldom this is asked.
 EM_JS(int, audio_clock_moves, (), {
-    const context = typeof SDL != = "undefined" ? SDL.audioContext : null;
-    if (!context || context.state != = "running") return 0;
+    const context = typeof SDL != "undefined" ? SDL.audioContext : null;
+    if (!context || context.state != "running") return 0;
     const now = performance.now();
     const seen = Module.audioClockSeen || (Module.audioClockSeen = {time : -1, at : now});
-    if (context.currentTime != = seen.time) {
+    if (context.currentTime != seen.time) {
         seen.time = context.currentTime;
         seen.at = now;
     }

@@ -7,23 +7,12 @@
 import fs from "node:fs";
 import path from "node:path";
 import * as site from "./site.mjs";
+import * as page_tests from "./game_page.mjs";
 
 const [site_dir, data, native_title, work] = process.argv.slice(2);
-const img = path.join(data, "images");
 const shot_file = path.join(work, "web-shot.png");
 
-const results = [];
-function check(what, ok, detail = "") {
-  results.push({ what, ok });
-  console.log(`${ok ? "ok  " : "FAIL"} ${what}${detail ? ` (${detail})` : ""}`);
-  if (!ok) throw new Error(what);
-}
-
-// A picture's width and height, from its PNG header.
-function png_size(file) {
-  const header = fs.readFileSync(file).subarray(16, 24);
-  return [header.readUInt32BE(0), header.readUInt32BE(4)];
-}
+const { check, failed_by, finish } = page_tests.checks();
 
 const { server, url } = await site.serve(site_dir);
 const browser = await site.launch();
@@ -36,63 +25,9 @@ page.on("pageerror", (error) => page_errors.push(error.message));
 let console_text = "";
 page.on("console", (message) => { console_text += message.text() + "\n"; });
 
-async function shot() {
-  await site.canvas_shot(page, shot_file);
-  return shot_file;
-}
-// The canvas shows the picture at (x, y), its white left out, but for a 4 % tolerance.
-async function shows(picture, x, y, fresh = true) {
-  if (fresh) await shot();
-  const [w, h] = png_size(picture);
-  return site.laid_over_differs(shot_file, picture, x, y, w, h) === 0;
-}
-// The canvas shows that rectangle of a full-screen picture.
-async function shows_part(picture, x, y, w, h) {
-  await shot();
-  return site.laid_over_differs(shot_file, `${picture}[${w}x${h}+${x}+${y}]`, x, y, w, h) === 0;
-}
-const on_title = () => shows(path.join(img, "title/title.png"), 0, 0);
-const on_game = () => shows_part(path.join(img, "game/background.png"), 40, 140, 120, 60);
-const on_name_entry = () => shows(path.join(img, "highscore/highscore.png"), 0, 0);
-async function centred(picture) {
-  const [w, h] = png_size(picture);
-  return shows(picture, (640 - w) >> 1, (480 - h) >> 1);
-}
-async function on_options() {
-  const picture = path.join(img, "options/options.png");
-  return shows(picture, (640 - png_size(picture)[0]) >> 1, 0);
-}
-
-// The title entries, as the menu lays them out: centred, stacked from the box's top.
-const entries = ["one-player", "two-players", "two-player-vs", "options", "highscore", "exit"];
-function title_entry(n) {
-  const heights = entries.map((e) => png_size(path.join(img, `title/${e}.png`))[1]);
-  let top = ((640 - heights.reduce((a, b) => a + b)) >> 1) + 2;
-  for (let e = 0; e < n; ++e) top += heights[e];
-  return { x: 320, y: top + (heights[n] >> 1) };
-}
-async function highlighted(n) {
-  for (let e = 0; e < entries.length; ++e) {
-    const picture = path.join(img, `title/${entries[e]}${e === n ? "" : "-off"}.png`);
-    const [w, h] = png_size(picture);
-    if (!(await shows(picture, (640 - w) >> 1, title_entry(e).y - (h >> 1), e === 0)))
-      return false;
-  }
-  return true;
-}
-
-// Where a point of the game's 640x480 is on the page, the canvas being scaled to fit.
-async function on_page(x, y) {
-  const r = await page.evaluate(() => {
-    const b = document.getElementById("canvas").getBoundingClientRect();
-    return { left: b.left, top: b.top, width: b.width, height: b.height };
-  });
-  return { x: r.left + (x + 0.5) * r.width / 640, y: r.top + (y + 0.5) * r.height / 480 };
-}
-async function click_at(x, y) {
-  const p = await on_page(x, y);
-  await page.mouse.click(p.x, p.y);
-}
+const { img, shot, centred, title_entry, highlighted, on_page, click_at, ended, on_title, on_game,
+        on_name_entry, on_options, end_from_title, lowest_bomb_x,
+        catch_bomb } = page_tests.game_page(page, data, shot_file);
 
 // The loudest sample the page sent to its speakers over the next ms milliseconds.
 async function loudness_over(ms) {
@@ -102,56 +37,14 @@ async function loudness_over(ms) {
   return peak;
 }
 
-// The centre of the lowest bomb on the lawn (its dark grey iron, which the lawn never
-// shows), or null when no bomb falls.
-function lowest_bomb_x() {
-  return page.evaluate(() => {
-    const c = document.getElementById("canvas").getContext("2d");
-    const d = c.getImageData(32, 140, 576, 200).data;
-    let low = -1;
-    const found = [];
-    for (let y = 0; y < 200; y += 4)
-      for (let x = 0; x < 576; x += 4) {
-        const i = (y * 576 + x) * 4;
-        const m = Math.max(d[i], d[i + 1], d[i + 2]);
-        if (m < 72 && Math.abs(d[i] - d[i + 1]) < 12) {
-          found.push([x, y]);
-          low = Math.max(low, y);
-        }
-      }
-    if (low < 0) return null;
-    const near = found.filter(([, y]) => y > low - 32);
-    return 32 + near.reduce((s, [x]) => s + x, 0) / near.length;
-  });
-}
-const score_crop = "192x32+416+2";
-// Follows the bombs with the mouse until the score box changes (a catch), firing whenever
-// no bomb is in sight; the loudest sound heard meanwhile is returned.
+// Follows the bombs until a catch, as the page's catch_a_bomb does, and tells the loudest
+// sound heard meanwhile.
 async function catch_a_bomb(seconds) {
-  await shot();
-  const before = path.join(work, "score-before.png");
-  fs.copyFileSync(shot_file, before);
   let peak = 0;
-  for (const end = Date.now() + seconds * 1000; Date.now() < end;) {
-    const bx = await lowest_bomb_x();
-    if (bx === null) {
-      await page.keyboard.press("Space");
-    } else {
-      const p = await on_page(bx, 300);
-      await page.mouse.move(p.x, p.y);
-    }
+  const caught = await catch_bomb(seconds, async () => {
     peak = Math.max(peak, await page.evaluate(() => window.loudness()));
-    await shot();
-    if (site.pixels_differing(shot_file, before, score_crop) > 0) return { caught: true, peak };
-    await site.sleep(30);
-  }
-  return { caught: false, peak };
-}
-
-const ended = () => page.evaluate(() => document.getElementById("ended").style.display === "flex");
-async function end_from_title() {
-  await page.keyboard.press("Escape");
-  await site.until(ended, 20, "the page to say the game has ended");
+  });
+  return { caught, peak };
 }
 
 let status = 0;
@@ -248,6 +141,10 @@ try {
     .catch(() => {});
   check("P again goes on", !(await centred(paused_picture)));
 
+  // No wave has started yet: the pad's right trigger starts one, as on the desktop.
+  await pad_press(7, async () => (await lowest_bomb_x()) !== null);
+  check("the gamepad's right trigger fires: bombs fall", (await lowest_bomb_x()) !== null);
+
   const first = await catch_a_bomb(60);
   check("a bomb is caught and the score shown changes", first.caught);
 
@@ -290,21 +187,11 @@ try {
         `highscore=${score}`);
   check("the game read it without a warning", !console_text.includes("options file"));
 } catch (error) {
-  if (!results.length || results[results.length - 1].ok) console.log(`FAIL ${error.message}`);
+  failed_by(error);
   status = 1;
 } finally {
-  check_errors();
+  status = finish(page_errors) || status;
   await browser.close();
   server.close();
 }
-
-function check_errors() {
-  const ok = page_errors.length === 0;
-  results.push({ what: "no page errors", ok });
-  console.log(`${ok ? "ok  " : "FAIL"} no page errors${ok ? "" : ": " + page_errors.join("; ")}`);
-  if (!ok) status = 1;
-}
-
-const passed = results.filter((r) => r.ok).length;
-console.log(`${passed} passed, ${results.length - passed} failed`);
-process.exit(status || (passed === results.length ? 0 : 1));
+process.exit(status);

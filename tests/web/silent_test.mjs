@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+// The site in headless chromium on a page whose sound never plays, as in a browser set to
+// block sound or on a machine without a sound device: its AudioContext stays suspended
+// whatever the player presses. Every missed bomb's explosion still ends, so a game goes on
+// to game over and back to the title; the high-score screen sprays its texts and its face
+// rises.
+// Usage: node silent_test.mjs SITE_DIR DATA_DIR WORK_DIR
+import path from "node:path";
+import * as site from "./site.mjs";
+import * as page_tests from "./game_page.mjs";
+
+const [site_dir, data, work] = process.argv.slice(2);
+const { check, failed_by, finish } = page_tests.checks();
+
+// Before the page's own scripts: every AudioContext is suspended as it is made and never
+// resumes, whatever asks it to.
+function never_sound() {
+  const Real = window.AudioContext;
+  class Silent extends Real {
+    constructor(...args) {
+      super(...args);
+      Real.prototype.suspend.call(this);
+    }
+    resume() {
+      return Promise.resolve();
+    }
+  }
+  window.AudioContext = Silent;
+  window.webkitAudioContext = Silent;
+}
+
+const { server, url } = await site.serve(site_dir);
+const browser = await site.launch();
+const page = await browser.newPage();
+await page.setViewport({ width: 800, height: 640 });
+await page.evaluateOnNewDocument(never_sound);
+const page_errors = [];
+page.on("pageerror", (error) => page_errors.push(error.message));
+
+const { img, centred, shows, title_entry, click_at, on_title, on_game, end_from_title } =
+  page_tests.game_page(page, data, path.join(work, "silent-shot.png"));
+
+let status = 0;
+try {
+  await page.goto(url);
+  await site.until(on_title, 30, "the title");
+  await page.keyboard.press("Enter");
+  await site.until(on_game, 10, "a game").catch(() => {});
+  check("Enter starts a game", await on_game());
+  const state = await page.evaluate(() => SDL.audioContext && SDL.audioContext.state);
+  check("the page's sound is open and stays suspended after the key", state === "suspended",
+        String(state));
+
+  // Away from the bomber's middle, firing each wave, until every bucket is lost.
+  await page.keyboard.down("ArrowLeft");
+  await site.sleep(1000);
+  await page.keyboard.up("ArrowLeft");
+  const game_over = path.join(img, "game/game-over.png");
+  const over = await site.until(async () => {
+    if (await centred(game_over)) return true;
+    await page.keyboard.press(" "); // Space
+    await site.sleep(500);
+    return false;
+  }, 150, "game over").catch(() => false);
+  check("every missed bomb's explosion ends and the game goes on to game over", over);
+  await page.keyboard.press("Escape");
+  await site.until(on_title, 20, "the title").catch(() => {});
+  check("Escape there returns to the title", await on_title());
+
+  // The high-score screen, at its own pace: no key hurries the spraying.
+  const entry = title_entry(4);
+  await click_at(entry.x, entry.y);
+  const face = path.join(img, "game/bomber/bomber-happy.png");
+  const risen = await site.until(() => shows(face, 500, 67), 150, "the face").catch(() => false);
+  check("the high-score screen sprays its texts and the bomber's face rises", risen);
+  await page.keyboard.press("Escape");
+  await site.until(on_title, 20, "the title").catch(() => {});
+  check("Escape returns to the title", await on_title());
+  await end_from_title();
+} catch (error) {
+  failed_by(error);
+  status = 1;
+} finally {
+  status = finish(page_errors) || status;
+  await browser.close();
+  server.close();
+}
+process.exit(status);
