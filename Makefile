@@ -137,10 +137,11 @@ test-web: web web-node
 	cmake --build $(BUILD) --target pyrrhex -j$(JOBS)
 	tests/web/web_test.sh $(WEB_BUILD)/site $(BUILD) $(WEB_NODE)
 
-# The site's figures beside the desktop's: load to title, size, frame period and CPU of play,
-# spraying; then the music played by SDL_mixer in wasm beside modules rendered to Ogg.
+# The site's figures beside the desktop's: load to title, size, spraying, and the CPU of play
+# and of the idle title beside a bare program's (bench/bare_canvas.c), the frame period and
+# the sound's latency; then the music played by SDL_mixer in wasm beside modules rendered to Ogg.
 bench-web: web web-node
-	$(WEB_ENV) cmake --build $(WEB_BUILD) --target spray_timing -j$(JOBS)
+	$(WEB_ENV) cmake --build $(WEB_BUILD) --target spray_timing bare_canvas -j$(JOBS)
 	bench/web_bench.sh $(WEB_BUILD)/site $(WEB_BUILD)/bench-site $(WEB_NODE)
 	bench/web_music.sh $(WEB_BUILD)/site $(BUILD) $(WEB_NODE)
 

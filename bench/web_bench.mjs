@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Measures the site in headless chromium, served from 127.0.0.1: the time from navigation
-// to the title's first frame (median of RUNS fresh visits), the site's size gzipped, the
-// period of the game's frames during 30 s of play (a wave fired and fired again every 3 s
-// after a miss, nobody catching, as the desktop's measure plays) with the CPU those 30 s
-// take in every process of the browser, and the spraying of the default high-score screen
-// beside the waits it asks for, without sound and with it.
+// to the title's first frame (median of RUNS fresh visits), the site's size gzipped, and the
+// spraying of the default high-score screen beside the waits it asks for, without sound and
+// with it. The CPU of play and the frame period are web_cpu.mjs's.
 // Usage: node web_bench.mjs SITE_DIR BENCH_SITE_DIR [RUNS]
 import fs from "node:fs";
 import path from "node:path";
@@ -112,63 +110,6 @@ console.log(`page load to title: median ${median(loads).toFixed(0)} ms of ${runs
             `medians: .wasm downloaded ${median(steps_seen.map((s) => s.wasm)).toFixed(0)} ms, ` +
             `.data downloaded ${median(steps_seen.map((s) => s.data)).toFixed(0)} ms, ` +
             `the runtime ready (with SDL_image, once the browser has decoded the pictures) ${median(steps_seen.map((s) => s.ready)).toFixed(0)} ms`);
-
-// The CPU time every process of the browser has used so far, in milliseconds.
-function browser_cpu_ms() {
-  const tick = 1000 / 100; // USER_HZ
-  let total = 0;
-  const pids = [String(browser.process().pid)];
-  for (let i = 0; i < pids.length; ++i) {
-    try {
-      const stat = fs.readFileSync(`/proc/${pids[i]}/stat`, "utf8");
-      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      total += (Number(fields[11]) + Number(fields[12])) * tick;
-      for (const t of fs.readdirSync(`/proc/${pids[i]}/task`)) {
-        const children = fs.readFileSync(`/proc/${pids[i]}/task/${t}/children`, "utf8");
-        pids.push(...children.split(" ").filter(Boolean));
-      }
-    } catch { /* a process that has ended */ }
-  }
-  return total;
-}
-
-{
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.goto(site_server.url);
-  await site.until(() => page.evaluate(() => typeof _emscripten_sleep === "function"), 30, "the game");
-  await site.sleep(3000);
-  // Every wait the game starts (not its waking): when and how long.
-  await page.evaluate(() => {
-    window.__sleeps = [];
-    const sleep = window._emscripten_sleep;
-    window._emscripten_sleep = function (ms) {
-      if (Asyncify.state === Asyncify.State.Normal) window.__sleeps.push([performance.now(), ms]);
-      return sleep(ms);
-    };
-  });
-  await page.keyboard.press("Enter");
-  await site.sleep(1000);
-  const cpu0 = browser_cpu_ms();
-  const t0 = Date.now();
-  const from = await page.evaluate(() => performance.now());
-  while (Date.now() - t0 < 30000) {
-    await page.keyboard.press("Space");
-    await site.sleep(3000);
-  }
-  const cpu = browser_cpu_ms() - cpu0;
-  const seconds = (Date.now() - t0) / 1000;
-  const sleeps = await page.evaluate((from) => window.__sleeps.filter(([t]) => t >= from), from);
-  // A frame of the game waits once, through a wait of 0 that lets the page present first.
-  const starts = sleeps.filter(([, ms]) => ms === 0).map(([t]) => t);
-  const periods = starts.slice(1).map((t, i) => t - starts[i]);
-  const m = median(periods);
-  console.log(`30 s of play: frame period median ${m.toFixed(1)} ms over ${periods.length} ` +
-              `frames (${((m / 45 - 1) * 100).toFixed(1)} % from 45 ms; goal within 2 %); ` +
-              `CPU of the browser's processes ${cpu.toFixed(0)} ms in ${seconds.toFixed(1)} s ` +
-              `(${(cpu / seconds / 10).toFixed(1)} % of a core)`);
-  await context.close();
-}
 
 for (const args of ["--disable-sound", ""]) {
   const context = await browser.createBrowserContext();
