@@ -20,6 +20,7 @@ const median = (xs) => {
 let raw = 0, gzipped = 0;
 const sizes = [];
 for (const name of fs.readdirSync(site_dir).sort()) {
+  if (!fs.statSync(path.join(site_dir, name)).isFile()) continue; // the licences' folder
   const bytes = fs.readFileSync(path.join(site_dir, name));
   const packed = zlib.gzipSync(bytes, { level: 9 }).length;
   raw += bytes.length;
