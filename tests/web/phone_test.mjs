@@ -5,14 +5,16 @@
 // in landscape, swipes and taps on the game in portrait), the high-score screen and the
 // title again, the name kept in the options file. Beside it: a game paused and left by
 // touch, a tap being one click and a touch beside the game none, the page filling the
-// screen without zoom or scrolling, the manifest and its icons, and a second visit that
-// plays with the network gone, from the service worker's cache.
-// Usage: node phone_test.mjs SITE_DIR DATA_DIR WORK_DIR
+// screen without zoom or scrolling, the manifest and its icons, a second visit that plays
+// with the network gone, from the service worker's cache, and a new build's worker taking
+// the old one's place.
+// Usage: node phone_test.mjs SITE_DIR DATA_DIR WORK_DIR WEB_SOURCE_DIR
 import fs from "node:fs";
 import path from "node:path";
+import { execFileSync } from "node:child_process";
 import * as site from "./site.mjs";
 
-const [site_dir, data, work] = process.argv.slice(2);
+const [site_dir, data, work, web_source] = process.argv.slice(2);
 const img = path.join(data, "images");
 
 const results = [];
@@ -324,6 +326,57 @@ async function highscore_screen_and_title(p) {
   check(`${p.name}: taps hurry the spraying and then leave for the title`, await p.on_title());
 }
 
+const worker_cache_name = (dir) =>
+  (fs.readFileSync(path.join(dir, "service-worker.js"), "utf8").match(/const cache_name = "([^"]+)"/) || [])[1];
+const cache_names = (p) => p.page.evaluate(() => caches.keys());
+async function until_controlled(p) {
+  await p.page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 50));
+  });
+}
+
+// A site visited once, then built anew with one file changed: the worker's cache gets a new
+// name; on the next load the new worker replaces the old cache, and the load after that
+// plays the new build.
+async function check_new_build(browser) {
+  const dir = path.join(work, "phone-site");
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.cpSync(site_dir, dir, { recursive: true });
+  const { server: own, url: own_url } = await site.serve(dir);
+  const p = await phone(browser, "new build", 852, 393);
+  p.server = own;
+  phones.push(p);
+  await p.page.goto(own_url);
+  await site.until(p.on_title, 30, "the title");
+  await until_controlled(p);
+  const old_name = worker_cache_name(dir);
+  const before = await cache_names(p);
+
+  fs.appendFileSync(path.join(dir, "touch.js"), "// a new build\n");
+  execFileSync("cmake", [`-DSITE=${dir}`, `-DVERSION=${old_name.split("-")[1]}`,
+                         `-DTEMPLATE=${path.join(web_source, "service-worker.js")}`,
+                         "-P", path.join(web_source, "service_worker.cmake")]);
+  const new_name = worker_cache_name(dir);
+  check("a new build with one file changed names its worker's cache anew",
+        before.length === 1 && before[0] === old_name && new_name !== old_name && /^pyrrhex-/.test(new_name),
+        `${old_name} to ${new_name}`);
+
+  await p.page.reload();
+  await site.until(p.on_title, 30, "the title");
+  const replaced = await site.until(async () => {
+    const names = await cache_names(p);
+    return names.length === 1 && names[0] === new_name;
+  }, 30, "the new cache").catch(() => false);
+  check("on the next load the new build's worker replaces the old cache", replaced,
+        (await cache_names(p)).join(","));
+  await p.page.reload();
+  await site.until(p.on_title, 30, "the title");
+  const played = await p.page.evaluate(async () => (await (await fetch("touch.js")).text()).includes("a new build"));
+  check("and the load after that plays the new build", played && (await p.on_title()));
+  await p.context.close();
+}
+
 let status = 0;
 const { server, url } = await site.serve(site_dir);
 const browser = await site.launch();
@@ -458,6 +511,8 @@ try {
   kept = await options_file(port);
   check("portrait: the name chosen by swipes and taps is the high score's",
         /^highscorer=CA9$/m.test(kept), (kept.match(/^highscorer=.*$/m) || ["none"])[0]);
+
+  await check_new_build(browser);
 } catch (error) {
   if (!results.length || results[results.length - 1].ok) console.log(`FAIL ${error.message}`);
   status = 1;

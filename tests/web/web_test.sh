@@ -45,5 +45,5 @@ cp "$here"/*.mjs "$node_dir/"
 status=0
 node "$node_dir/web_test.mjs" "$site" "$data" "$work/native-title.png" "$work" || status=1
 # The same site on phones, by touch alone.
-node "$node_dir/phone_test.mjs" "$site" "$data" "$work" || status=1
+node "$node_dir/phone_test.mjs" "$site" "$data" "$work" "$here/../../web" || status=1
 exit $status
