@@ -151,7 +151,7 @@ void name_entry_shown(bool shown) {
 TouchStroke touch_stroke(const SDL_Event& ev) {
     if (ev.type != SDL_FINGERDOWN && ev.type != SDL_FINGERUP) return no_touch_stroke;
     const SDL_TouchFingerEvent& f = ev.tfinger;
-    if (f.touchId == static_cast<SDL_TouchID>(SDL_TOUCH_MOUSEID)) return no_touch_stroke;
+    if (static_cast<Uint32>(f.touchId) == SDL_TOUCH_MOUSEID) return no_touch_stroke; // -1 in i64
     if (ev.type == SDL_FINGERDOWN) {
         stroke_start = FingerDown{f.fingerId, f.x, f.y, true};
         return no_touch_stroke;

@@ -489,6 +489,19 @@ try {
   await start_game(port);
   await play_to_game_over(port);
   await open_name_entry(port);
+  // A mouse's click on the game is no finger: the name entry takes no mouse, here as on the
+  // desktop.
+  const band = `640x${png_size(path.join(img, "highscore/letters.png"))[1]}+0+200`;
+  const band_before = path.join(work, "phone-band.png");
+  fs.copyFileSync(await port.shot(), band_before);
+  for (let i = 0; i < 2; ++i) {
+    const at = await port.at(320, 300);
+    await port.page.mouse.click(at.x, at.y);
+    await site.sleep(700);
+  }
+  const band_changed = site.pixels_differing(await port.shot(), band_before, band);
+  check("portrait: a mouse's click in the name entry changes nothing", band_changed === 0,
+        `${band_changed} pixels changed`);
   // A finger on the game: swipe up twice (A, B, C), tap to take C; tap takes A; swipe down
   // twice (space, 9), tap takes 9; swipe up and tap takes B, a swipe left removes it.
   await port.swipe(320, 300, 0, -80);
