@@ -312,6 +312,11 @@ async function open_name_entry(p) {
   const focused = await p.page.evaluate(() => document.activeElement && document.activeElement.id);
   check(`${p.name}: Back leaves game over for the name entry, which focuses the keyboard's field`,
         (await p.on_name_entry()) && focused === "name-field", `focused ${focused}`);
+  // Done and Keyboard come; Pause, which would type a P, goes.
+  const shown = await p.page.evaluate(() => ["touch-done", "touch-keyboard", "touch-pause"].map(
+    (id) => document.getElementById(id).getBoundingClientRect().width > 0));
+  check(`${p.name}: the name entry's controls show in place of Pause`,
+        shown[0] && shown[1] && !shown[2], shown.join(","));
 }
 
 async function highscore_screen_and_title(p) {
