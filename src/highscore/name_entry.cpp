@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The name entry: the player who took the high score types up to twelve letters, digits and
 // spaces, drawn centred in the bitmap font under the heading, to the name-entry music. With a
-// pad the player chooses each character in turn, shown blinking where it will go.
+// pad, or a finger on a touch screen, the player chooses each character in turn, shown
+// blinking where it will go.
 #include "highscore/highscore.h"
 #include "media/assets.h"
 #include "media/drawing.h"

@@ -69,8 +69,8 @@ enum TouchStroke { no_touch_stroke, touch_tap, touch_up, touch_down, touch_left,
 // The stroke a finger's leaving ends, where the system tells of fingers apart from the mouse;
 // no_touch_stroke for every other event, and on every system that has no touch events.
 TouchStroke touch_stroke(const SDL_Event& ev);
-// What a stroke of dx, dy game pixels is: a tap when it stayed within a bucket's width,
-// otherwise a swipe along the way it went furthest.
+// What a stroke of dx, dy game pixels is: a tap when it moved less than 24 pixels either
+// way, otherwise a swipe along the way it went furthest.
 TouchStroke classify_stroke(int dx, int dy);
 
 } // namespace pyrrhex

@@ -8,7 +8,8 @@
 // through SDL 1.2's own streams: emscripten's SDL_RWFromFile makes streams that only its
 // picture loader can read. Pads are the browser's (the Gamepad API): counted as the browser
 // lists them, read in the standard gamepad's layout, and opened when the browser first
-// shows them.
+// shows them. Fingers are the browser's touches, which emscripten tells as finger events
+// beside the mouse's; the page hears of the name entry from an event of its window.
 #include "platform/platform.h"
 
 #include <algorithm>
