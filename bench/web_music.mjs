@@ -19,9 +19,11 @@ const disk_recording = (name) => loudness.disk_recording(path.join(work, `${name
 // The reference: the desktop's title music from 4 s after its first sound (past the
 // loading of the title), 15 s of it.
 const stretch = { skip_s: 4, stretch_s: 15 };
-const show = (what, c) => `${what}: loudness correlation ${c.r.toFixed(3)}, level ` +
+const difference = (db) => { const d = Math.round(db * 10) / 10 || 0; return `${d > 0 ? "+" : ""}${d.toFixed(1)}`; };
+// The site and the zip play the desktop's own module player: their goal is its sound.
+const show = (what, c, goal = true) => `${what}: loudness correlation ${c.r.toFixed(3)}, level ` +
   `${c.level_b.toFixed(1)} dBFS beside the desktop's ${c.level_a.toFixed(1)} dBFS ` +
-  `(${(c.level_b - c.level_a).toFixed(1)} dB)`;
+  `(${difference(c.level_b - c.level_a)} dB${goal ? "; goal: correlation at least 0.99, level within 1 dB" : ""})`;
 
 const desktop = disk_recording("desktop");
 console.log(`desktop (Debian's SDL_mixer and libmikmod): ${(desktop.steps.length * loudness.step_s).toFixed(1)} s ` +
@@ -141,5 +143,5 @@ if (site_dir !== "-") {
   const ogg = loudness.raw_power(path.join(work, "ogg-title.raw"), 1, 22050);
   console.log(`  ${show(`SDL_mixer and libmikmod in wasm, the site (${(web.steps.length * loudness.step_s).toFixed(1)} s ` +
                         `recorded at ${web.rate} Hz)`, loudness.compare(desktop.steps, web.steps, stretch))}`);
-  console.log(`  ${show("rendered to Ogg by openmpt123", loudness.compare(desktop.steps, ogg, stretch))}`);
+  console.log(`  ${show("rendered to Ogg by openmpt123", loudness.compare(desktop.steps, ogg, stretch), false)}`);
 }
