@@ -52,4 +52,12 @@ bool sound_output_advances() {
     return true;
 }
 
+void name_entry_shown(bool) {
+    // A desktop window has no page around it.
+}
+
+TouchStroke touch_stroke(const SDL_Event&) {
+    return no_touch_stroke; // SDL 1.2 tells of no fingers, only of the mouse
+}
+
 } // namespace pyrrhex

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # The site end to end: the native game's title, taken under Xvfb, is what the browser's
 # title must look like; then web_test.mjs serves the site on 127.0.0.1 and plays it in
-# headless chromium, silent_test.mjs plays it there on a page whose sound never starts, and
-# firefox_test.mjs plays it in headless Firefox ESR.
+# headless chromium, silent_test.mjs plays it there on a page whose sound never starts,
+# firefox_test.mjs plays it in headless Firefox ESR, and phone_test.mjs plays it on emulated
+# phones by touch.
 # Usage: web_test.sh SITE_DIR NATIVE_BUILD NODE_DIR   (NODE_DIR holds the test's node_modules)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -49,4 +50,6 @@ echo "--- on a page whose sound never starts"
 node "$node_dir/silent_test.mjs" "$site" "$data" "$work" || status=1
 echo "--- in Firefox ESR"
 node "$node_dir/firefox_test.mjs" "$site" "$data" "$work/native-title.png" "$work" || status=1
+# The same site on phones, by touch alone.
+node "$node_dir/phone_test.mjs" "$site" "$data" "$work" "$here/../../web" || status=1
 exit $status
