@@ -10,7 +10,6 @@
 namespace pyrrhex {
 
 std::array<Drop, num_drop_slots> drops;
-int img = 0;
 
 namespace {
 
@@ -27,9 +26,9 @@ SDL_Rect drop_box(const Drop& d) {
 // two pixels a frame or more.
 int drop_image(const Drop& d) {
     const bool rising = d.ym < 0;
-    if (d.xm >= 2) return rising ? 64 : 66;
-    if (d.xm <= -2) return rising ? 70 : 68;
-    return rising ? 63 : 67;
+    if (d.xm >= 2) return rising ? drop_right_up_image : drop_right_down_image;
+    if (d.xm <= -2) return rising ? drop_left_up_image : drop_left_down_image;
+    return rising ? drop_up_image : drop_down_image;
 }
 
 } // namespace
@@ -78,9 +77,8 @@ void move_drops() {
 void draw_drops() {
     for (const Drop& d : drops) {
         if (!d.alive) continue;
-        img = drop_image(d);
         SDL_Rect r = drop_box(d);
-        my_blit(images[img], nullptr, screen, &r);
+        my_blit(images[drop_image(d)], nullptr, screen, &r);
         addrect(r);
     }
 }

@@ -12,9 +12,6 @@ namespace pyrrhex {
 
 namespace {
 
-constexpr int explosion_sound = 3;
-constexpr int big_explosion_sound = 4;
-constexpr int blast_channel = 1;
 constexpr Uint32 blast_frame_ms = 30;
 constexpr Uint32 flash_ms = 50;
 constexpr Uint32 silence_poll_ms = 30;
@@ -39,7 +36,7 @@ void blow_up(Bomb& b) {
     pan_by_position(blast_channel, b.x);
     for (int f = 0; f < 4; ++f) {
         SDL_Rect r = box(b.x, b.y, 32, 32);
-        my_blit(images[f % 2 == 0 ? 58 : 59], nullptr, screen, &r);
+        my_blit(images[explosion_image + f % 2], nullptr, screen, &r);
         push_rect(r);
         my_delay(blast_frame_ms);
     }

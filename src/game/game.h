@@ -151,7 +151,6 @@ struct Drop {
 };
 constexpr int num_drop_slots = 256;
 extern std::array<Drop, num_drop_slots> drops;
-extern int img; // the picture the draw pass last picked
 
 // The eight droplets of a caught bomb around (x, y).
 void addsplash(int x, int y);

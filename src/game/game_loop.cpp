@@ -20,8 +20,6 @@ namespace {
 int done = 0; // leave the game at the end of this frame
 int quit = 0; // the program is to end
 
-constexpr int fuse_sound = 2;
-constexpr int fuse_channel = 2;
 constexpr Uint32 frame_ms = 45;
 constexpr Uint32 unpadded_ms = 33; // a frame whose work took this long is not padded
 
@@ -203,20 +201,20 @@ void show_game_over() {
     if (game_over == 0) {
         game_over = 1;
         bomber_happy = 1;
-        draw_picture(93, centre(93));
+        draw_picture(game_over_image, centre(game_over_image));
     }
     // Two players' final scores are shown in turn.
     if (num_players == 2 && frame % 40 == 0) {
         player = 1 - player;
         drawscore(score[player], player);
     }
-    blink_prompt(95);
+    blink_prompt(press_escape_image);
 }
 
 void blink_press_fire() {
     if (bomber_go != 0 || (num_buckets[0] == 0 && num_buckets[1] == 0) || no_active_bombs != 1)
         return;
-    blink_prompt(94);
+    blink_prompt(press_fire_image);
 }
 
 // The fuse crackles while bombs are alive, restarted every fifth frame.

@@ -13,8 +13,6 @@ namespace pyrrhex {
 
 namespace {
 
-constexpr int paused_image = 92;
-
 enum PauseResult { pause_resume = 0, pause_leave_game = 1, pause_quit = 2 };
 
 // A pad: Start resumes, Back leaves the game.

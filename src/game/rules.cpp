@@ -29,14 +29,6 @@ namespace {
 constexpr int bomber_left_end = 32;
 constexpr int bomber_right_end = 576;
 
-// Sounds of the rules.
-constexpr int first_splash_sound = 5; // splash1.wav; one per level
-constexpr int oneup_sound = 13;
-constexpr int level8_sound = 14;
-constexpr int highscore_sound = 15;
-constexpr int splash_channel = 1;
-constexpr int fanfare_channel = 3;
-
 bool some_player_has_buckets() {
     return num_buckets[0] > 0 || num_buckets[1] > 0;
 }
@@ -155,7 +147,7 @@ void start_wave() {
     bomber_go = 1;
     frame = 0;
     bomber_happy = 0;
-    erase_dirty(bottom_centre(94));
+    erase_dirty(bottom_centre(press_fire_image));
 }
 
 void move_bomber() {
@@ -215,8 +207,11 @@ void fall_and_catch() {
     }
 }
 
+// A bucket's three pictures turn every third frame, each bucket of the stack a step apart;
+// player two's are red, three pictures after the blue.
 int bucket_image(int p, int k) {
-    return 54 + 3 * p + ((frame / 3 + k) % 3) - 6 * width[p];
+    const int first = width[p] == 2 ? first_wide_bucket_image : first_thin_bucket_image;
+    return first + 3 * p + (frame / 3 + k) % 3;
 }
 
 void blit_buckets(int p, int count, void (*record)(SDL_Rect)) {
@@ -232,12 +227,12 @@ void draw_buckets() {
 }
 
 int bomber_image() {
-    if (score[player] >= 10000 && vs_mode != 1) return 62;
-    return bomber_happy ? 61 : 60;
+    if (score[player] >= 10000 && vs_mode != 1) return bomber_amazed_image;
+    return bomber_happy ? bomber_happy_image : bomber_sad_image;
 }
 
 int bomber_image_at_miss() {
-    return score[player] >= 10000 && vs_mode != 1 ? 62 : 61;
+    return score[player] >= 10000 && vs_mode != 1 ? bomber_amazed_image : bomber_happy_image;
 }
 
 void draw_bomber() {
@@ -247,7 +242,7 @@ void draw_bomber() {
     // Between waves the bomber holds the next bomb; it lies inside the bomber's box.
     if (bomber_happy == 0 && bomber_go == 0) {
         SDL_Rect held = box(bomber_x, 99, 32, 32);
-        my_blit(images[54], nullptr, screen, &held);
+        my_blit(images[bomb_image], nullptr, screen, &held);
     }
 }
 
@@ -256,7 +251,7 @@ void draw_bombs() {
         const Bomb& b = bombs[i];
         if (!b.alive) continue;
         // The fuses sparkle on alternate frames, neighbouring slots out of step.
-        const int picture = (i + frame) % 2 == 0 ? 54 : 55 + rand() % 3;
+        const int picture = (i + frame) % 2 == 0 ? bomb_image : first_lit_bomb_image + rand() % 3;
         SDL_Rect r = box(b.x, b.y, 32, 32);
         my_blit(images[picture], nullptr, screen, &r);
         addrect(r);

@@ -27,8 +27,6 @@ namespace {
 constexpr int score_box_x = 416;
 constexpr int score_box_y = 2;
 constexpr int score_cells = 6;
-constexpr int first_digit_image = 71; // player two's digits follow ten images later
-constexpr int badge_image = 91;
 
 // Segment j of a figure of size s, in units of s: x, y (from the centre), w, h.
 struct Segment {

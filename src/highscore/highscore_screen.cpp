@@ -26,9 +26,9 @@ constexpr int face_rise_frames = 64;
 
 // The bomber is amazed by a great score, sad about a good one, and happy about a poor one.
 int face_for(int score) {
-    if (score >= 10000) return 62;
-    if (score > 5000) return 60;
-    return 61;
+    if (score >= 10000) return bomber_amazed_image;
+    if (score > 5000) return bomber_sad_image;
+    return bomber_happy_image;
 }
 
 // Frame s (1..64) of the rise: the face's top s rows climb out of the line at y 126 until
@@ -38,7 +38,7 @@ void draw_face_frame(int face, int s) {
     SDL_Rect area{static_cast<Sint16>(face_x), static_cast<Sint16>(top), 32,
                   static_cast<Uint16>(s)};
     SDL_Rect restore = area;
-    my_blit(images[41], &area, screen, &restore);
+    my_blit(images[background_image], &area, screen, &restore);
     SDL_Rect rows{0, 0, 32, static_cast<Uint16>(s)};
     SDL_Rect at = area;
     my_blit(images[face], &rows, screen, &at);
@@ -61,18 +61,18 @@ int read_leaving_events(int result) {
 
 int highscorescreen() {
     SDL_Rect whole{0, 0, 0, 0};
-    my_blit(images[41], nullptr, screen, &whole);
+    my_blit(images[background_image], nullptr, screen, &whole);
     my_updaterect(screen, 0, 0, 640, 480);
     for (SprayDrip& drip : spraydrips)
         drip.alive = 0;
     quick_spray = 0;
 
-    int result = spraytext("HIGH SCORE", 175, 96, 5);
-    if (result == 0) result = spraytext(highscorer, 225, 97, 7);
+    int result = spraytext("HIGH SCORE", 175, cyan_paint_image, 5);
+    if (result == 0) result = spraytext(highscorer, 225, black_paint_image, 7);
     if (result == 0) {
         char score_text[16];
         std::snprintf(score_text, sizeof score_text, "%d", highscore);
-        result = spraytext(score_text, 300, 98, 7);
+        result = spraytext(score_text, 300, blue_paint_image, 7);
     }
 
     const int face = face_for(highscore);

@@ -14,16 +14,11 @@ namespace pyrrhex {
 
 namespace {
 
-constexpr int heading_image = 99;
-constexpr int font_image = 100; // one row of 36 cells: 0..9, then A..Z
 constexpr int font_cells = 36;
 constexpr int name_band_y = 200;
 constexpr int max_name_length = 12;
 
-constexpr int select_sound = 0;
-constexpr int confirm_sound = 1;
-constexpr int accept_sound = 3;
-constexpr int name_channel = 0;
+constexpr int accept_sound = explosion_sound; // a name is accepted with a bang
 
 // The characters a pad chooses from, in the order up on the pad walks them.
 constexpr char pad_characters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ";
@@ -62,7 +57,7 @@ void open_name_entry() {
     SDL_Rect whole{0, 0, 640, 480};
     my_fillrect(screen, &whole, SDL_MapRGB(screen->format, 0, 0, 0));
     SDL_Rect at{0, 0, 0, 0};
-    my_blit(images[heading_image], nullptr, screen, &at);
+    my_blit(images[name_heading_image], nullptr, screen, &at);
     my_updaterect(screen, 0, 0, 640, 480);
     highscorer[0] = '\0';
 }
@@ -163,7 +158,7 @@ int take_name_events(NameEntry& st) {
 // Where character i of a name n characters long stands: the name is centred on its full
 // length, and a space takes a cell of room like any other character.
 SDL_Rect name_cell(int i, int n) {
-    SDL_Surface* font = images[font_image];
+    SDL_Surface* font = images[letters_image];
     const int cell_w = font->w / font_cells;
     const int left = (640 - n * cell_w) / 2;
     return SDL_Rect{static_cast<Sint16>(left + i * font->w / font_cells), name_band_y,
@@ -174,7 +169,7 @@ SDL_Rect name_cell(int i, int n) {
 void draw_character(char c, SDL_Rect cell) {
     const int k = font_cell(c);
     if (k < 0) return;
-    SDL_Surface* font = images[font_image];
+    SDL_Surface* font = images[letters_image];
     SDL_Rect src{static_cast<Sint16>(k * font->w / font_cells), 0, cell.w, cell.h};
     my_blit(font, &src, screen, &cell);
 }
@@ -206,7 +201,7 @@ void blink_chosen(NameEntry& st) {
 // Redraws the band under the heading with the name centred on its full length.
 void draw_name_band(NameEntry& st) {
     if (!st.redraw) return;
-    const int h = images[font_image]->h;
+    const int h = images[letters_image]->h;
     SDL_Rect band{0, name_band_y, 640, static_cast<Uint16>(h)};
     my_fillrect(screen, &band, SDL_MapRGB(screen->format, 0, 0, 0));
     for (int i = 0; i < st.length; ++i)

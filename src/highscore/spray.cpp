@@ -22,10 +22,6 @@ std::array<SprayDrip, num_spraydrips> spraydrips{};
 
 namespace {
 
-constexpr int hiss_sound = 16;
-constexpr int can_shake_sound = 17;
-constexpr int spray_channel = 2;
-
 // A random offset of a piece `piece` pixels wide in a picture `size` pixels wide. Paint
 // pictures are meant to be larger than the piece; a smaller one still paints from its
 // corner instead of dividing by zero.

@@ -117,9 +117,67 @@ constexpr std::array<const char*, num_images> image_names = {{
     "images/highscore/letters.png",            // 100
 }};
 
-// The highlighted picture of each title entry, in menu order; the plain picture of an
-// entry is always the next image. Setup sizes the title menu's box from them.
-constexpr std::array<int, 6> title_option_images = {3, 5, 7, 9, 11, 13};
+// The pictures by name. Where a picture has a plain twin (an entry or a choice not
+// highlighted), the plain one is always the next image.
+constexpr int loading_image = 0;
+constexpr int loading_bar_image = 1;
+constexpr int title_image = 2;
+constexpr int one_player_entry_image = 3;
+constexpr int two_players_entry_image = 5;
+constexpr int vs_entry_image = 7;
+constexpr int options_entry_image = 9;
+constexpr int highscore_entry_image = 11;
+constexpr int exit_entry_image = 13;
+constexpr int options_heading_image = 15;
+constexpr int detail_label_image = 16;
+constexpr int normal_image = 17; // then normal-off, zen, zen-off
+constexpr int zen_image = 19;
+constexpr int player_one_label_image = 21;
+constexpr int player_two_label_image = 22;
+constexpr int difficulty_label_image = 23;
+constexpr int hard_image = 24; // then hard-off; the easy choice is "normal"
+constexpr int effects_label_image = 26;
+constexpr int music_label_image = 27;
+constexpr int volume_label_image = 28;
+constexpr int first_volume_image = 29; // 0 %, 25 %, .. 100 %, each with its plain twin
+constexpr int ok_image = 39;
+constexpr int background_image = 41;
+constexpr int first_wide_bucket_image = 42; // three blue, then three red
+constexpr int first_thin_bucket_image = 48; // three blue, then three red
+constexpr int bomb_image = 54;              // unlit; three lit ones follow
+constexpr int first_lit_bomb_image = 55;
+constexpr int explosion_image = 58; // and its second frame
+constexpr int bomber_sad_image = 60;
+constexpr int bomber_happy_image = 61;
+constexpr int bomber_amazed_image = 62;
+constexpr int drop_up_image = 63; // then clockwise: right-up, right, .., left-up
+constexpr int drop_right_up_image = 64;
+constexpr int drop_right_down_image = 66;
+constexpr int drop_down_image = 67;
+constexpr int drop_left_down_image = 68;
+constexpr int drop_left_up_image = 70;
+constexpr int first_digit_image = 71; // 0..9 blue, then 0..9 red
+constexpr int badge_image = 91;       // the score box's high-score badge
+constexpr int paused_image = 92;
+constexpr int game_over_image = 93;
+constexpr int press_fire_image = 94;
+constexpr int press_escape_image = 95;
+constexpr int cyan_paint_image = 96;
+constexpr int black_paint_image = 97;
+constexpr int blue_paint_image = 98;
+constexpr int name_heading_image = 99;
+constexpr int letters_image = 100; // one row of 36 cells: 0..9, then A..Z
+
+// The plain twin of a highlighted picture.
+constexpr int plain_twin(int highlighted) {
+    return highlighted + 1;
+}
+
+// The highlighted picture of each title entry, in menu order. Setup sizes the title menu's
+// box from them.
+constexpr std::array<int, 6> title_option_images = {one_player_entry_image, two_players_entry_image,
+                                                    vs_entry_image,         options_entry_image,
+                                                    highscore_entry_image,  exit_entry_image};
 
 constexpr const char* icon_name = "images/icon.png";
 
@@ -143,6 +201,28 @@ constexpr std::array<const char*, num_sounds> sound_names = {{
     "sounds/spray.wav",        // 16
     "sounds/can-shake.wav",    // 17
 }};
+
+// The sounds by name.
+constexpr int select_sound = 0;
+constexpr int confirm_sound = 1;
+constexpr int fuse_sound = 2;
+constexpr int explosion_sound = 3;
+constexpr int big_explosion_sound = 4;
+constexpr int first_splash_sound = 5; // one per level, 1 to 8
+constexpr int oneup_sound = 13;
+constexpr int level8_sound = 14;
+constexpr int highscore_sound = 15;
+constexpr int hiss_sound = 16;
+constexpr int can_shake_sound = 17;
+
+// The mixer channels the screens play on (-1 is the first free one): a sound on a busy
+// channel cuts the one before it.
+constexpr int name_channel = 0;    // the name entry's clicks
+constexpr int splash_channel = 1;  // a caught bomb's splash
+constexpr int blast_channel = 1;   // a missed bomb's explosions
+constexpr int fuse_channel = 2;    // the fuse while bombs burn
+constexpr int spray_channel = 2;   // the hiss and rattle of the spray can
+constexpr int fanfare_channel = 3; // a bonus bucket, level 8, a new high score
 
 constexpr const char* title_music_name = "music/bizjung.it";
 constexpr const char* highscore_music_name = "music/waterfal.mod";

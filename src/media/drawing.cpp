@@ -29,7 +29,7 @@ void my_fillrect(SDL_Surface* surface, SDL_Rect* rect, Uint32 colour) {
 }
 
 void erase(SDL_Rect rect) {
-    SDL_Surface* background = zen ? zen_background : images[41];
+    SDL_Surface* background = zen ? zen_background : images[background_image];
     SDL_Rect dst = rect;
     my_blit(background, &rect, screen, &dst);
 }

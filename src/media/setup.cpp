@@ -59,8 +59,9 @@ const char* const sdl_error_line = "The Simple DirectMedia error that occured wa
 }
 
 void loading_bar_step(int k) {
-    SDL_Rect r = loading_bar_step_rect(k, images[0]->h, images[1]->w, images[1]->h);
-    my_blit(images[1], nullptr, screen, &r);
+    SDL_Rect r = loading_bar_step_rect(k, images[loading_image]->h, images[loading_bar_image]->w,
+                                       images[loading_bar_image]->h);
+    my_blit(images[loading_bar_image], nullptr, screen, &r);
     my_updaterect(screen, r.x, r.y, r.w, r.h);
 }
 
@@ -175,11 +176,11 @@ void setup() {
 
     for (int n = 0; n < num_images; ++n) {
         load_image(n);
-        if (n == 0) {
+        if (n == loading_image) {
             SDL_Rect r;
-            r.x = static_cast<Sint16>((640 - images[0]->w) / 2);
-            r.y = static_cast<Sint16>((480 - images[0]->h) / 2);
-            my_blit(images[0], nullptr, screen, &r);
+            r.x = static_cast<Sint16>((640 - images[loading_image]->w) / 2);
+            r.y = static_cast<Sint16>((480 - images[loading_image]->h) / 2);
+            my_blit(images[loading_image], nullptr, screen, &r);
             my_updaterect(screen, r.x, r.y, r.w, r.h);
         } else {
             loading_bar_step(n);

@@ -38,19 +38,19 @@ struct OptionsState {
 };
 
 int cell_w() {
-    return images[29]->w;
+    return images[first_volume_image]->w;
 }
 int cell_h() {
-    return images[29]->h;
+    return images[first_volume_image]->h;
 }
 int meter_x(int column) {
     return column == 0 ? column0_x : 640 - meter_cells * cell_w();
 }
 int ok_x() {
-    return (640 - images[39]->w) / 2;
+    return (640 - images[ok_image]->w) / 2;
 }
 int ok_y() {
-    return 480 - images[39]->h;
+    return 480 - images[ok_image]->h;
 }
 
 void blit_at(int image, int x, int y) {
@@ -60,15 +60,16 @@ void blit_at(int image, int x, int y) {
 
 // The choice pictures: "on" when the item is highlighted.
 int detail_picture(bool on) {
-    return (on ? 17 : 18) + 2 * zen;
+    const int choice = zen ? zen_image : normal_image;
+    return on ? choice : plain_twin(choice);
 }
 int width_picture(int player, bool on) {
-    if (width[player] == 1) return on ? 24 : 25;
-    return on ? 17 : 18;
+    const int choice = width[player] == 1 ? hard_image : normal_image;
+    return on ? choice : plain_twin(choice);
 }
 
 void show_ok(bool on) {
-    blit_at(on ? 39 : 40, ok_x(), ok_y());
+    blit_at(on ? ok_image : plain_twin(ok_image), ok_x(), ok_y());
     my_updaterect(screen, 0, 0, 640, 480);
 }
 
@@ -100,22 +101,22 @@ void draw_item(int item, bool on) {
 void draw_options_screen() {
     SDL_Rect whole{0, 0, 640, 480};
     my_fillrect(screen, &whole, SDL_MapRGB(screen->format, 0, 0, 0));
-    blit_at(15, (640 - images[15]->w) / 2, 0);
-    blit_at(16, 0, detail_y);
+    blit_at(options_heading_image, (640 - images[options_heading_image]->w) / 2, 0);
+    blit_at(detail_label_image, 0, detail_y);
     draw_item(item_detail, true);
-    show_option_img(0, difficulty_y - images[21]->h, 21);
-    show_option_img(1, difficulty_y - images[22]->h, 22);
-    blit_at(23, 0, difficulty_y);
+    show_option_img(0, difficulty_y - images[player_one_label_image]->h, player_one_label_image);
+    show_option_img(1, difficulty_y - images[player_two_label_image]->h, player_two_label_image);
+    blit_at(difficulty_label_image, 0, difficulty_y);
     draw_item(item_width1, false);
     draw_item(item_width2, false);
     if (use_sound) {
-        show_option_img(0, volume_y - images[26]->h, 26);
-        show_option_img(1, volume_y - images[27]->h, 27);
-        blit_at(28, 0, volume_y);
+        show_option_img(0, volume_y - images[effects_label_image]->h, effects_label_image);
+        show_option_img(1, volume_y - images[music_label_image]->h, music_label_image);
+        blit_at(volume_label_image, 0, volume_y);
         draw_item(item_effects, false);
         draw_item(item_music, false);
     }
-    blit_at(40, ok_x(), ok_y());
+    blit_at(plain_twin(ok_image), ok_x(), ok_y());
     my_updaterect(screen, 0, 0, 640, 480);
 }
 
@@ -191,22 +192,22 @@ int meter_cell(int x, int x0) {
 }
 
 void apply_click(OptionsState& st, int x, int y) {
-    // Every choice is hit-tested with the size of image 17, whatever picture it shows.
-    const int w17 = images[17]->w;
-    const int h17 = images[17]->h;
+    // Every choice is hit-tested with the size of the "normal" picture, whatever it shows.
+    const int choice_w = images[normal_image]->w;
+    const int choice_h = images[normal_image]->h;
     int chosen = no_item;
-    if (y >= detail_y && y <= detail_y + h17 && x >= 640 - w17) {
+    if (y >= detail_y && y <= detail_y + choice_h && x >= 640 - choice_w) {
         zen = 1 - zen;
         chosen = item_detail;
-    } else if (y >= difficulty_y && y <= difficulty_y + h17) {
-        if (x >= column0_x && x <= column0_x + w17) {
+    } else if (y >= difficulty_y && y <= difficulty_y + choice_h) {
+        if (x >= column0_x && x <= column0_x + choice_w) {
             width[0] = 3 - width[0];
             chosen = item_width1;
-        } else if (x >= 640 - w17) {
+        } else if (x >= 640 - choice_w) {
             width[1] = 3 - width[1];
             chosen = item_width2;
         }
-    } else if (y >= ok_y() && x >= ok_x() && x <= ok_x() + images[39]->w) {
+    } else if (y >= ok_y() && x >= ok_x() && x <= ok_x() + images[ok_image]->w) {
         chosen = item_ok;
         st.done = true;
     }
@@ -270,7 +271,7 @@ void redraw_selection(OptionsState& st) {
         if (item == st.highlighted || st.changed[item]) draw_item(item, false);
     }
     draw_item(st.selection, true);
-    playsound(0, -1);
+    playsound(select_sound, -1);
     st.highlighted = st.selection;
     st.redraw = false;
     st.changed = {};
@@ -291,8 +292,10 @@ void show_option_meter(int column, int value, int highlighted) {
                   static_cast<Uint16>(meter_cells * cell_w()), static_cast<Uint16>(cell_h())};
     SDL_Rect fill = area;
     my_fillrect(screen, &fill, SDL_MapRGB(screen->format, 0, 0, 0));
-    for (int i = 0; i <= value && i < meter_cells; ++i)
-        blit_at(30 + 2 * (i / 2) - (highlighted ? 1 : 0), x0 + i * cell_w(), volume_y);
+    for (int i = 0; i <= value && i < meter_cells; ++i) {
+        const int step = first_volume_image + 2 * (i / 2); // each picture serves two cells
+        blit_at(highlighted ? step : plain_twin(step), x0 + i * cell_w(), volume_y);
+    }
     my_updaterect(screen, area.x, area.y, area.w, area.h);
 }
 

@@ -28,7 +28,7 @@ SDL_Surface* on_picture(int entry) {
     return images[title_option_images[entry]];
 }
 SDL_Surface* off_picture(int entry) {
-    return images[title_option_images[entry] + 1];
+    return images[plain_twin(title_option_images[entry])];
 }
 
 void blit_entry(const TitleState& st, int entry, SDL_Surface* picture) {
@@ -40,8 +40,8 @@ void blit_entry(const TitleState& st, int entry, SDL_Surface* picture) {
 
 void draw_title_screen(TitleState& st) {
     SDL_Rect at{0, 0, 0, 0};
-    my_blit(images[2], nullptr, screen, &at);
-    const int h = images[2]->h;
+    my_blit(images[title_image], nullptr, screen, &at);
+    const int h = images[title_image]->h;
     SDL_Rect below{0, static_cast<Sint16>(h), 640, static_cast<Uint16>(480 - h)};
     my_fillrect(screen, &below, SDL_MapRGB(screen->format, 0, 0, 0));
     int y = option_box.y + 2;
@@ -92,7 +92,7 @@ void redraw_highlight(TitleState& st) {
     if (st.drawn != -1) blit_entry(st, st.drawn, off_picture(st.drawn));
     blit_entry(st, st.selection, on_picture(st.selection));
     my_updaterect(screen, option_box.x, option_box.y, option_box.w, option_box.h);
-    if (st.drawn != -1) playsound(0, -1);
+    if (st.drawn != -1) playsound(select_sound, -1);
     st.drawn = st.selection;
 }
 
@@ -119,7 +119,7 @@ int title() {
         keep_music_playing(title_music);
         my_delay(50);
     } while (!ends_menu(st.last_key));
-    playsound(1, -1);
+    playsound(confirm_sound, -1);
     return st.selection;
 }
 

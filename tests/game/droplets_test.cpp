@@ -120,8 +120,8 @@ TEST_F(Droplets, EachDirectionHasItsPicture) {
         drops[0] = Drop{1, 30, 300, 300, c.xm, c.ym_after_move - 1};
         move_drops();
         draw_drops();
-        EXPECT_EQ(img, c.image) << "xm " << c.xm << " ym " << c.ym_after_move;
-        EXPECT_EQ(test::image_at(drops[0].x, drops[0].y), c.image);
+        EXPECT_EQ(test::image_at(drops[0].x, drops[0].y), c.image)
+            << "xm " << c.xm << " ym " << c.ym_after_move;
         EXPECT_EQ(test::image_at(drops[0].x + 7, drops[0].y + 7), c.image);
     }
 }
