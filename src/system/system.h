@@ -35,9 +35,10 @@ FILE* open_file(const std::string& path, const char* mode);
 int replace_file(const std::string& path, const std::string& contents);
 
 // The test seam of replace_file. When set, it is asked before every call replace_file makes
-// to the system, with the call's name ("write", "fsync", "rename", ...): 0 lets the call
-// run, any other value is the errno value that call fails with instead. A test may also end
-// the process there, as a kill would. Null in the game.
+// to the system, with the call's name ("write", "fsync", "rename", "MoveFileExW", ...): 0
+// lets the call run, any other value is the error that call fails with instead (an errno
+// value on POSIX, a system error code on Windows). A test may also end the process there,
+// as a kill would. Null in the game.
 using SystemCallFault = int (*)(const char* call);
 void set_system_call_fault(SystemCallFault fault);
 
