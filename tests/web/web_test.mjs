@@ -143,7 +143,12 @@ async function catch_a_bomb(seconds) {
     }
     peak = Math.max(peak, await page.evaluate(() => window.loudness()));
     await shot();
-    if (site.pixels_differing(shot_file, before, score_crop) > 0) return { caught: true, peak };
+    // A missed bomb's white flash changes the box for 50 ms; a catch changes it for good.
+    if (site.pixels_differing(shot_file, before, score_crop) > 0) {
+      await site.sleep(300);
+      await shot();
+      if (site.pixels_differing(shot_file, before, score_crop) > 0) return { caught: true, peak };
+    }
     await site.sleep(30);
   }
   return { caught: false, peak };
