@@ -45,8 +45,7 @@ extern const PadKeys highscore_pad_keys;
 int highscorescreen();
 
 // The name entry for the player (0 or 1) who took the high score: 0 when left by Return or
-// Escape, 2 when the window was closed. Its end writes the options file with the new record
-// and its holder.
+// Escape, 2 when the window was closed.
 int sign_highscore(int player);
 
 } // namespace pyrrhex

@@ -215,7 +215,9 @@ void draw_name_band(NameEntry& st) {
     st.redraw = false;
 }
 
-int enter_name() {
+} // namespace
+
+int sign_highscore(int /*player*/) {
     open_name_entry();
     NameEntry st;
     for (;;) {
@@ -227,16 +229,6 @@ int enter_name() {
         my_delay(50);
         if (st.done) return entry_finished;
     }
-}
-
-} // namespace
-
-int sign_highscore(int /*player*/) {
-    const int result = enter_name();
-    // The record and its holder are final: stored at once, so that a game killed or a tab
-    // closed before the program's end keeps them.
-    write_options();
-    return result;
 }
 
 } // namespace pyrrhex

@@ -31,8 +31,8 @@ void read_options();
 std::string options_text();
 // Writes every stored setting. The new file replaces the old one only once it is complete,
 // so a failed write never loses the stored high score. Called at the program's end and
-// whenever what the file holds changes: a new high score whose holder has signed, and the
-// options screen left with a setting changed.
+// whenever what the file holds changes: a game that ended with a new high score signed, and
+// the options screen left with a setting changed.
 void write_options();
 
 } // namespace pyrrhex

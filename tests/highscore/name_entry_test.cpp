@@ -181,33 +181,6 @@ TEST_F(NameEntry, ReturnFinishesItsCycleEscapeAndCloseEndAtOnce) {
     }
 }
 
-// However the entry ends, the record and its holder are in the options file as it does, so
-// that a kill before the program's end keeps them.
-TEST_F(NameEntry, ItsEndStoresTheRecordAndItsHolder) {
-    const struct {
-        const char* name;
-        SDL_Event end;
-        int result;
-    } cases[] = {{"Return", key_down(SDLK_RETURN), 0},
-                 {"Escape", key_down(SDLK_ESCAPE), 0},
-                 {"window closed", quit_event(), 2}};
-    for (const auto& c : cases) {
-        test::TempDir home;
-        setenv("HOME", home.path.c_str(), 1);
-        set_default_options();
-        highscore = 4321;
-        test::VirtualLoopSeam run;
-        for (SDLKey k : keys_of("ROSA"))
-            run.at(0, key_down(k));
-        run.at(100, c.end);
-        EXPECT_EQ(sign_highscore(0), c.result) << c.name;
-        const std::string file = test::read_file(home.path + "/.pyrrhex");
-        EXPECT_NE(file.find("\nhighscore=4321\n"), std::string::npos) << c.name << ":\n" << file;
-        EXPECT_NE(file.find("\nhighscorer=ROSA\n"), std::string::npos) << c.name << ":\n" << file;
-        EXPECT_EQ(file, options_text()) << c.name;
-    }
-}
-
 TEST_F(NameEntry, DrawsTheHeadingOnBlackAndTheNameCentredWithSpacesAsGaps) {
     // " A Z9 ": six cells from (640 - 60) / 2 = 290, at 290, 300, 311, 321, 332, 342; each
     // character is 10 wide, so the half pixel of the step shows as a gap at 331.
