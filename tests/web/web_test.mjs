@@ -307,7 +307,8 @@ try {
 }
 
 // A record signed and a setting changed are stored as they change: both survive a plain
-// reload, with no end from the title before it.
+// reload, with no end from the title before it; and what the store lacks is stored when
+// the page is hidden.
 async function stored_as_they_change() {
   await page.evaluate(() => new Promise((resolve) => {
     FS.writeFile("/settings/.pyrrhex", "highscore=1\nmusic=0\n");
@@ -335,9 +336,17 @@ async function stored_as_they_change() {
   await site.until(() => shows(hard, 640 - png_size(hard)[0], 198), 10, "player two hard");
   await page.keyboard.press("Escape");
   await site.until(on_title, 10, "the title after the options screen");
+  // A file the store lacks is stored when the page is hidden.
+  await page.evaluate(() => {
+    FS.writeFile("/settings/unstored", "kept");
+    window.dispatchEvent(new Event("pagehide"));
+  });
+  await site.sleep(1000);
   console_text = "";
   await page.reload();
   await site.until(on_title, 30, "the title after a plain reload");
+  check("what the store lacked is stored when the page is hidden",
+        await page.evaluate(() => FS.analyzePath("/settings/unstored").exists));
   const kept = await page.evaluate(() => FS.readFile("/settings/.pyrrhex", { encoding: "utf8" }));
   check("a record signed and a setting changed survive a plain reload",
         /^highscorer=TAB$/m.test(kept) && /^diff2=hard$/m.test(kept),
