@@ -18,7 +18,7 @@ while IFS= read -r -d '' f; do
 done < <(find src tools tests bench data packaging scripts web .ci \
               \( -path tests/fuzz/corpus -o -name debian \) -prune -o -type f \
               \( -name '*.cpp' -o -name '*.c' -o -name '*.h' -o -name '*.sh' -o -name '*.txt' \
-                 -o -name '*.cmake' -o -name '*.html' -o -name '*.mjs' \
+                 -o -name '*.cmake' -o -name '*.html' -o -name '*.mjs' -o -name '*.js' -o -name '*.css' \
                  -o -name '*.in' -o -name '*.desktop' -o -name '*.6' -o -name '*.dict' \
                  -o -name run \) -print0
           printf '%s\0' Makefile CMakeLists.txt)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // pyrrhex-assets: writes the game's whole data tree (pictures, sounds, music) from data/,
-// and the desktop icons.
+// the desktop icons and the web app's.
 #include "assetgen.h"
 
 #include <cstdio>
@@ -16,9 +16,11 @@ std::string with_slash(std::string dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "Usage: %s SOURCE_DIR OUTPUT_ROOT CONTACT_SHEET.png [ICON_ROOT]\n",
-                     argv[0]);
+    if (argc < 4 || argc > 6) {
+        std::fprintf(
+            stderr,
+            "Usage: %s SOURCE_DIR OUTPUT_ROOT CONTACT_SHEET.png [ICON_ROOT [WEB_ICON_DIR]]\n",
+            argv[0]);
         return 2;
     }
     const std::string src = with_slash(argv[1]);
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
     bool ok = assetgen::write_sprites(src, out) && assetgen::write_lettering(src, out) &&
               assetgen::write_sounds(src, out) && assetgen::write_music(src, out) &&
               assetgen::write_contact_sheet(out, argv[3]) &&
-              (argc < 5 || assetgen::write_desktop_icons(with_slash(argv[4])));
+              (argc < 5 || assetgen::write_desktop_icons(with_slash(argv[4]))) &&
+              (argc < 6 || assetgen::write_web_icons(with_slash(argv[5])));
     return ok ? 0 : 1;
 }

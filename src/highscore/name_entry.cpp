@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The name entry: the player who took the high score types up to twelve letters, digits and
 // spaces, drawn centred in the bitmap font under the heading, to the name-entry music. With a
-// pad the player chooses each character in turn, shown blinking where it will go.
+// pad, or a finger on a touch screen, the player chooses each character in turn, shown
+// blinking where it will go.
 #include "highscore/highscore.h"
 #include "media/assets.h"
 #include "media/drawing.h"
 #include "media/loop_seam.h"
 #include "media/pads.h"
 #include "media/sound.h"
+#include "platform/platform.h"
 #include "settings/settings.h"
 
 namespace pyrrhex {
@@ -132,6 +134,36 @@ void apply_pad_input(NameEntry& st, int input) {
     st.redraw = true;
 }
 
+// A finger on the game chooses as the pad does: a swipe up or down changes the character
+// being chosen, a tap or a swipe right takes it, a swipe left removes the last character.
+// While the character being chosen is not shown, a tap only shows it.
+void apply_stroke(NameEntry& st, TouchStroke stroke) {
+    switch (stroke) {
+    case touch_tap:
+        if (st.choosing) {
+            apply_pad_input(st, pad_a);
+        } else {
+            st.choosing = true;
+            st.redraw = true;
+        }
+        break;
+    case touch_right:
+        apply_pad_input(st, pad_a);
+        break;
+    case touch_up:
+        apply_pad_input(st, pad_dpad_up);
+        break;
+    case touch_down:
+        apply_pad_input(st, pad_dpad_down);
+        break;
+    case touch_left:
+        apply_pad_input(st, pad_b);
+        break;
+    case no_touch_stroke:
+        break;
+    }
+}
+
 // Takes every pending event in order; Return only marks the entry done, so the events
 // after it in the same batch still count.
 int take_name_events(NameEntry& st) {
@@ -142,6 +174,10 @@ int take_name_events(NameEntry& st) {
             const PadChanges read = read_pad_event(ev);
             for (int i = 0; i < read.count; ++i)
                 if (read.changes[i].pressed) apply_pad_input(st, read.changes[i].input);
+            continue;
+        }
+        if (const TouchStroke stroke = touch_stroke(ev); stroke != no_touch_stroke) {
+            apply_stroke(st, stroke);
             continue;
         }
         if (ev.type != SDL_KEYDOWN) continue;
@@ -217,8 +253,9 @@ void draw_name_band(NameEntry& st) {
 
 } // namespace
 
-int sign_highscore(int /*player*/) {
-    open_name_entry();
+namespace {
+
+int run_name_entry() {
     NameEntry st;
     for (;;) {
         const int result = take_name_events(st);
@@ -229,6 +266,17 @@ int sign_highscore(int /*player*/) {
         my_delay(50);
         if (st.done) return entry_finished;
     }
+}
+
+} // namespace
+
+// The page around the game, where there is one, knows while the name is being entered.
+int sign_highscore(int /*player*/) {
+    open_name_entry();
+    name_entry_shown(true);
+    const int result = run_name_entry();
+    name_entry_shown(false);
+    return result;
 }
 
 } // namespace pyrrhex

@@ -57,4 +57,20 @@ bool listen_for_new_pads();
 // Whether the system has shown a new pad since the last time this was asked.
 bool new_pad_shown();
 
+// --- Touch and the page around the game ---------------------------------------------------
+// Tells the page around the game that the name entry has opened (true) or closed (false), so
+// that a page on a touch screen can offer the phone's keyboard; nothing where the game has
+// no page.
+void name_entry_shown(bool shown);
+
+// A finger's stroke across the game on a touch screen, from where it went down to where it
+// left: a tap, or a swipe the way it went.
+enum TouchStroke { no_touch_stroke, touch_tap, touch_up, touch_down, touch_left, touch_right };
+// The stroke a finger's leaving ends, where the system tells of fingers apart from the mouse;
+// no_touch_stroke for every other event, and on every system that has no touch events.
+TouchStroke touch_stroke(const SDL_Event& ev);
+// What a stroke of dx, dy game pixels is: a tap when it moved less than 24 pixels either
+// way, otherwise a swipe along the way it went furthest.
+TouchStroke classify_stroke(int dx, int dy);
+
 } // namespace pyrrhex

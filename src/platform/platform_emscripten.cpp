@@ -8,10 +8,12 @@
 // through SDL 1.2's own streams: emscripten's SDL_RWFromFile makes streams that only its
 // picture loader can read. Pads are the browser's (the Gamepad API): counted as the browser
 // lists them, read in the standard gamepad's layout, and opened when the browser first
-// shows them.
+// shows them. Fingers are the browser's touches, which emscripten tells as finger events
+// beside the mouse's; the page hears of the name entry from an event of its window.
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include <emscripten.h>
@@ -42,9 +44,22 @@ EM_JS(int, pad_shown, (), {
     return shown;
 });
 
+// The page learns of the name entry from an event of its window.
+EM_JS(void, tell_page_name_entry, (int shown), {
+    window.dispatchEvent(new CustomEvent("pyrrhex-name-entry", {detail : {shown : !!shown}}));
+});
+
 namespace pyrrhex {
 
 namespace {
+
+// The finger whose stroke is under way: where it went down, in the canvas's fractions.
+struct FingerDown {
+    SDL_FingerID finger = 0;
+    float x = 0, y = 0;
+    bool down = false;
+};
+FingerDown stroke_start;
 
 constexpr Uint32 colour_bits = 0x00FFFFFF; // red, green and blue of a canvas pixel
 constexpr Uint32 opaque = 0xFF000000;
@@ -125,6 +140,27 @@ Mix_Chunk* load_sound(const std::string& path) {
 
 int audio_chunk_samples() {
     return 256;
+}
+
+void name_entry_shown(bool shown) {
+    tell_page_name_entry(shown ? 1 : 0);
+}
+
+// Emscripten tells of every touch twice, as the mouse and as a finger, and of every mouse
+// press as a finger too, under the mouse's touch id: those are left out. A new finger starts
+// a new stroke; the stroke ends when that finger leaves.
+TouchStroke touch_stroke(const SDL_Event& ev) {
+    if (ev.type != SDL_FINGERDOWN && ev.type != SDL_FINGERUP) return no_touch_stroke;
+    const SDL_TouchFingerEvent& f = ev.tfinger;
+    if (static_cast<Uint32>(f.touchId) == SDL_TOUCH_MOUSEID) return no_touch_stroke; // -1 in i64
+    if (ev.type == SDL_FINGERDOWN) {
+        stroke_start = FingerDown{f.fingerId, f.x, f.y, true};
+        return no_touch_stroke;
+    }
+    if (!stroke_start.down || f.fingerId != stroke_start.finger) return no_touch_stroke;
+    stroke_start.down = false;
+    return classify_stroke(static_cast<int>(std::lround((f.x - stroke_start.x) * 640)),
+                           static_cast<int>(std::lround((f.y - stroke_start.y) * 480)));
 }
 
 } // namespace pyrrhex

@@ -47,4 +47,12 @@ int audio_chunk_samples() {
     return 256;
 }
 
+void name_entry_shown(bool) {
+    // A desktop window has no page around it.
+}
+
+TouchStroke touch_stroke(const SDL_Event&) {
+    return no_touch_stroke; // SDL 1.2 tells of no fingers, only of the mouse
+}
+
 } // namespace pyrrhex

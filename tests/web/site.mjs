@@ -13,6 +13,9 @@ const types = {
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
   ".png": "image/png",
+  ".css": "text/css",
+  ".webmanifest": "application/manifest+json",
+  ".txt": "text/plain; charset=utf-8",
 };
 
 // A static server of the site's directory on a free port of 127.0.0.1; resolves to

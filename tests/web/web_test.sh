@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The site end to end: the native game's title, taken under Xvfb, is what the browser's
 # title must look like; then web_test.mjs serves the site on 127.0.0.1 and plays it in
-# headless chromium.
+# headless chromium, and phone_test.mjs plays it on emulated phones by touch.
 # Usage: web_test.sh SITE_DIR NATIVE_BUILD NODE_DIR   (NODE_DIR holds the test's node_modules)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -42,4 +42,8 @@ wait_for_end 20
 
 # The scripts run beside their node_modules.
 cp "$here"/*.mjs "$node_dir/"
-node "$node_dir/web_test.mjs" "$site" "$data" "$work/native-title.png" "$work"
+status=0
+node "$node_dir/web_test.mjs" "$site" "$data" "$work/native-title.png" "$work" || status=1
+# The same site on phones, by touch alone.
+node "$node_dir/phone_test.mjs" "$site" "$data" "$work" "$here/../../web" || status=1
+exit $status

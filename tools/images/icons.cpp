@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The desktop icons: a lit bomb on a night-blue tile, drawn anew at every size a desktop
-// asks for, so that no size is a blurred or blocky copy of another.
+// asks for, so that no size is a blurred or blocky copy of another; and the web app's
+// icons, the same tile at 192 and 512 pixels and a maskable one, whose night fills the whole
+// square and whose bomb keeps to the middle that every launcher's mask leaves.
 #include "common/png_io.h"
 #include "images.h"
 
@@ -23,6 +25,9 @@ constexpr Rgb fuse = 0xC8A060;
 constexpr Rgb spark_core = 0xFFF2A8;
 constexpr Rgb spark = 0xFFE066;
 constexpr Rgb spark_edge = 0xFF8C1A;
+// A maskable icon's picture takes this share of its side: the launcher's mask may leave no
+// more than the circle of 80 % across, and the spark's tip reaches that far from the middle.
+constexpr double maskable_share = 0.72;
 
 // Signed distance from (x, y) to a square of half-side h around (c, c) whose corners are
 // rounded with radius r: negative inside.
@@ -45,11 +50,12 @@ double to_segment(double x, double y, double ax, double ay, double bx, double by
     return distance(x, y, ax + t * dx, ay + t * dy);
 }
 
-} // namespace
-
-Picture draw_desktop_icon(int size) {
+// The icon at size pixels; with bleed, night fills the whole square and the tile's picture,
+// s pixels on a side, stands in its middle without its rounded edge.
+Picture draw_icon(int size, bool bleed) {
     Picture icon(size, size);
-    const double s = size;
+    const double s = bleed ? maskable_share * size : size;
+    const double offset = (size - s) / 2;
     // Line widths in whole pixels, so every size keeps crisp one-colour edges.
     const double edge = std::max(1.0, std::round(s / 32));
     const double fuse_half = std::max(0.75, s / 40);
@@ -62,10 +68,10 @@ Picture draw_desktop_icon(int size) {
 
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const double px = x + 0.5, py = y + 0.5;
+            const double px = x + 0.5 - offset, py = y + 0.5 - offset;
             const double tile = rounded_square(px, py, s / 2, s / 2, 0.2 * s);
-            if (tile > 0) continue;
-            Rgb c = tile > -edge ? rim : night;
+            if (tile > 0 && !bleed) continue;
+            Rgb c = tile > -edge && !bleed ? rim : night;
 
             // The fuse: a quadratic curve, found as the nearest of many short segments.
             double near_fuse = 1e9;
@@ -110,6 +116,16 @@ Picture draw_desktop_icon(int size) {
     return icon;
 }
 
+} // namespace
+
+Picture draw_desktop_icon(int size) {
+    return draw_icon(size, false);
+}
+
+Picture draw_maskable_icon(int size) {
+    return draw_icon(size, true);
+}
+
 } // namespace assetgen::playfield
 
 namespace assetgen {
@@ -122,6 +138,16 @@ bool write_desktop_icons(const std::string& icon_root) {
             return false;
     }
     return true;
+}
+
+bool write_web_icons(const std::string& dir) {
+    for (int size : playfield::web_icon_sizes)
+        if (!write_png_with_alpha(dir + "icon-" + std::to_string(size) + ".png",
+                                  playfield::draw_desktop_icon(size)))
+            return false;
+    return write_png_with_alpha(dir + "icon-maskable-" +
+                                    std::to_string(playfield::maskable_icon_size) + ".png",
+                                playfield::draw_maskable_icon(playfield::maskable_icon_size));
 }
 
 } // namespace assetgen

@@ -39,6 +39,11 @@ constexpr int icon_key = -1; // the window icon has no image number
 // The sizes of the desktop icons, each drawn at its own size; white is transparent.
 constexpr int desktop_icon_sizes[] = {16, 24, 32, 48, 64, 128, 256};
 Picture draw_desktop_icon(int size);
+// The web app's icons: the desktop's tile at these sizes, and a maskable one, opaque to its
+// corners, with the bomb inside the middle that a launcher's mask keeps.
+constexpr int web_icon_sizes[] = {192, 512};
+constexpr int maskable_icon_size = 512;
+Picture draw_maskable_icon(int size);
 
 // Builds every picture that write_sprites writes, keyed by image number (41..98) and
 // icon_key for the window icon, from the sheet at src_dir + "images/sprites.txt".
