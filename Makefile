@@ -107,10 +107,13 @@ test-windows: windows
 	cd $(WINDOWS_DIR)/game && ctest --output-on-failure -j$(JOBS)
 
 # The Windows game's figures: the zip, start to title under wine, the frame period during a
-# wave, the spraying beside its waits, and a clean cross build on 2 cores.
+# wave, the spraying beside its waits, and a clean cross build on 2 cores; then its title
+# music beside the desktop's.
 bench-windows: build
 	sh scripts/install-deps.sh windows
 	bench/windows_bench.sh $(BUILD) $(WINDOWS_DIR)
+	mkdir -p $(WINDOWS_DIR)/node
+	bench/web_music.sh - $(BUILD) $(WINDOWS_DIR)/node $(WINDOWS_DIR)
 
 # The site, in $(WEB_BUILD)/site/: the same sources compiled by emscripten, with the data tree
 # of the native build's generator. emcc's own scripts need Debian's node modules also where
@@ -132,15 +135,18 @@ web-node: tests/web/package.json tests/web/package-lock.json
 	cp tests/web/package.json tests/web/package-lock.json $(WEB_NODE)/
 	cd $(WEB_NODE) && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 
-# The native game shows the title the site's must equal.
+# The native game shows the title the site's must equal. The site's measuring programs are
+# built too (not run), so that one that stops building fails here.
 test-web: web web-node
 	cmake --build $(BUILD) --target pyrrhex -j$(JOBS)
+	$(WEB_ENV) cmake --build $(WEB_BUILD) --target benches -j$(JOBS)
 	tests/web/web_test.sh $(WEB_BUILD)/site $(BUILD) $(WEB_NODE)
 
 # The site's figures beside the desktop's: load to title, size, frame period and CPU of play,
-# spraying; then the music played by SDL_mixer in wasm beside modules rendered to Ogg.
+# spraying; then its music (SDL_mixer and libmikmod in wasm) beside the desktop's, and the
+# route of modules rendered to Ogg.
 bench-web: web web-node
-	$(WEB_ENV) cmake --build $(WEB_BUILD) --target spray_timing -j$(JOBS)
+	$(WEB_ENV) cmake --build $(WEB_BUILD) --target benches -j$(JOBS)
 	bench/web_bench.sh $(WEB_BUILD)/site $(WEB_BUILD)/bench-site $(WEB_NODE)
 	bench/web_music.sh $(WEB_BUILD)/site $(BUILD) $(WEB_NODE)
 

@@ -18,15 +18,23 @@ const median = (xs) => {
   return s.length % 2 ? s[s.length >> 1] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 
-// Size of the site, each file gzipped at the highest level.
+// Size of the site, each file gzipped at the highest level; a folder (the licences) as the
+// sum of its files.
 let raw = 0, gzipped = 0;
 const sizes = [];
+const files_in = (p) => fs.statSync(p).isDirectory()
+  ? fs.readdirSync(p).sort().flatMap((name) => files_in(path.join(p, name))) : [p];
 for (const name of fs.readdirSync(site_dir).sort()) {
-  const bytes = fs.readFileSync(path.join(site_dir, name));
-  const packed = zlib.gzipSync(bytes, { level: 9 }).length;
-  raw += bytes.length;
+  let bytes = 0, packed = 0;
+  for (const file of files_in(path.join(site_dir, name))) {
+    const content = fs.readFileSync(file);
+    bytes += content.length;
+    packed += zlib.gzipSync(content, { level: 9 }).length;
+  }
+  raw += bytes;
   gzipped += packed;
-  sizes.push(`${name} ${(bytes.length / 1024).toFixed(0)} KB (${(packed / 1024).toFixed(0)} KB gzipped)`);
+  const shown = fs.statSync(path.join(site_dir, name)).isDirectory() ? `${name}/` : name;
+  sizes.push(`${shown} ${(bytes / 1024).toFixed(0)} KB (${(packed / 1024).toFixed(0)} KB gzipped)`);
 }
 console.log(`site: ${sizes.join(", ")}; all ${(raw / 1048576).toFixed(2)} MB, ` +
             `${(gzipped / 1048576).toFixed(2)} MB gzipped (goal 2.5 MB)`);

@@ -16,8 +16,6 @@ e2e_setup
 export WINEDEBUG=-all WINEPREFIX="$windir/game/wine"
 
 "$here/../scripts/build-windows.sh" "$native" "$windir" "$(nproc)" >/dev/null
-cmake -DPYRRHEX_BENCHMARKS=ON "$windir/game" >/dev/null
-cmake --build "$windir/game" -j"$(nproc)" >/dev/null || fail "cannot build the measuring programs"
 zip=$(ls "$windir"/Pyrrhex-*-win64.zip | head -n 1)
 folder=${zip%.zip}
 echo "zip: $(basename "$zip") $(wc -c <"$zip") bytes ($(awk -v b="$(wc -c <"$zip")" 'BEGIN { printf "%.2f", b / 1048576 }') MB)"

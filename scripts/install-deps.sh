@@ -20,9 +20,9 @@ desktop-file-utils appstream mandoc valgrind libclang-rt-14-dev time"
 deb="debhelper dpkg-dev lintian"
 # The Windows game: mingw-w64 with posix threads, Debian's sources of its libraries
 # (dpkg-dev unpacks them), zlib built for it, icotool for its icon, GoogleTest's source for
-# its unit tests, and wine with Xvfb to run them.
+# its unit tests, wine with Xvfb to run them, and node for the measure of its music.
 windows="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev icoutils zip googletest
-wine wine64 xvfb xauth xdotool imagemagick"
+wine wine64 xvfb xauth xdotool imagemagick nodejs"
 web="emscripten chromium nodejs"
 
 case "${1:-}" in

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Cross-builds the libraries the Windows game needs from Debian's source packages, with
 # mingw-w64 (posix threads), into DIR/prefix: classic SDL 1.2 and SDL_mixer 1.2 as DLLs
-# (SDL_mixer with libmodplug inside it for the modules), libpng static, zlib static from
-# Debian's mingw-w64 package. What is built already is not built again.
+# (SDL_mixer with libmikmod inside it for the modules, as the desktop's Debian SDL_mixer
+# plays them), libpng static, zlib static from Debian's mingw-w64 package. What is built
+# already by this same recipe is not built again.
 # Usage: build-libraries.sh DIR JOBS
 set -eu
 [ $# -eq 2 ] || { echo "usage: build-libraries.sh DIR JOBS" >&2; exit 2; }
@@ -19,20 +20,22 @@ export STRIP="$host-strip"
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH=""
 mkdir -p "$prefix/bin" "$prefix/lib/pkgconfig" "$prefix/include"
 
-sh "$here/../../scripts/debian-source.sh" "$dir" libsdl1.2 sdl-mixer1.2 libmodplug libpng1.6
+sh "$here/../../scripts/debian-source.sh" "$dir" libsdl1.2 sdl-mixer1.2 libmikmod libpng1.6
 src() { ls -d "$dir/src/$1"-[0-9]*/ | head -n 1; }
 
-# Each library is configured and built in a directory of its own; a stamp marks it done.
+# Each library is configured and built in a directory of its own; a stamp marks it done,
+# holding the checksum of this script, so that a changed recipe builds everything again.
+recipe=$(cksum <"$0")
 begin() {
     stamp="$dir/build/$1.done"
-    [ -f "$stamp" ] && return 1
+    [ "$(cat "$stamp" 2>/dev/null)" = "$recipe" ] && return 1
     rm -rf "$dir/build/$1"
     mkdir -p "$dir/build/$1"
     cd "$dir/build/$1"
     echo "Building $1 for Windows"
     return 0
 }
-done_with() { touch "$dir/build/$1.done"; }
+done_with() { echo "$recipe" >"$dir/build/$1.done"; }
 
 common="--host=$host --prefix=$prefix --quiet"
 cflags="-O2 -g0"
@@ -46,30 +49,32 @@ if begin sdl; then
     done_with sdl
 fi
 
-if begin modplug; then
-    "$(src libmodplug)configure" $common --disable-shared --enable-static \
-        CXXFLAGS="$cflags" CFLAGS="$cflags"
+if begin mikmod; then
+    # Configured as Debian configures it for the desktop (the high-quality mixer in, no
+    # SIMD), without its output drivers: SDL_mixer mixes the modules through the silent one.
+    "$(src libmikmod)configure" $common --disable-shared --enable-static --disable-alldrv \
+        --disable-dl --disable-doc CFLAGS="$cflags"
     make -j"$jobs" >/dev/null
     make install >/dev/null
-    done_with modplug
+    done_with mikmod
 fi
 
 if begin mixer; then
     # Only the library is built (its example programs do not link here); then it becomes a
-    # DLL with libmodplug, the C++ run time and the thread library linked in, so that the
+    # DLL with libmikmod, the C++ run time and the thread library linked in, so that the
     # zip needs no DLL of the compiler's.
     "$(src sdl-mixer1.2)configure" $common --disable-shared --enable-static \
         --with-sdl-prefix="$prefix" --disable-sdltest --disable-music-cmd \
-        --disable-music-mod --enable-music-mod-modplug --disable-music-midi \
-        --disable-music-ogg --disable-music-flac --disable-music-mp3 --disable-smpegtest \
-        MODPLUG_CFLAGS="-I$prefix/include/libmodplug -DMODPLUG_STATIC" \
-        MODPLUG_LIBS="-L$prefix/lib" CFLAGS="$cflags"
+        --enable-music-mod --disable-music-mod-shared --disable-music-mod-modplug \
+        --disable-music-midi --disable-music-ogg --disable-music-flac --disable-music-mp3 \
+        --disable-smpegtest LIBMIKMOD_CONFIG="$prefix/bin/libmikmod-config" \
+        CFLAGS="$cflags -DMIKMOD_STATIC"
     mkdir -p build
     make -j"$jobs" build/libSDL_mixer.la >/dev/null
     "$CXX" -shared -s -o "$prefix/bin/SDL_mixer.dll" \
         -Wl,--out-implib,"$prefix/lib/libSDL_mixer.dll.a" \
         -Wl,--whole-archive build/.libs/libSDL_mixer.a -Wl,--no-whole-archive \
-        "$prefix/lib/libmodplug.a" "$prefix/lib/libSDL.dll.a" -static
+        "$prefix/lib/libmikmod.a" "$prefix/lib/libSDL.dll.a" -static
     cp "$(src sdl-mixer1.2)SDL_mixer.h" "$prefix/include/SDL/"
     cp SDL_mixer.pc "$prefix/lib/pkgconfig/"
     done_with mixer
@@ -90,7 +95,8 @@ rm -rf "$licences"
 mkdir -p "$licences"
 cp "$(src libsdl1.2)COPYING" "$licences/SDL.txt"
 cp "$(src sdl-mixer1.2)COPYING" "$licences/SDL_mixer.txt"
-cp "$(src libmodplug)COPYING" "$licences/libmodplug.txt"
+cp "$(src libmikmod)COPYING.LIB" "$licences/libmikmod.txt"
+cp "$(src libmikmod)debian/copyright" "$licences/libmikmod_copyright.txt"
 cp "$(src libpng1.6)LICENSE" "$licences/libpng.txt"
 cp /usr/share/doc/libz-mingw-w64-dev/copyright "$licences/zlib.txt"
 cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$licences/mingw-w64.txt"
@@ -102,7 +108,8 @@ version_of() { sed -n "s/^$1 //p" "$dir/src/versions"; }
     echo
     echo "SDL.dll        SDL 1.2, GNU LGPL 2.1 (SDL.txt): libsdl1.2, version $(version_of libsdl1.2)"
     echo "SDL_mixer.dll  SDL_mixer 1.2, zlib licence (SDL_mixer.txt): sdl-mixer1.2, version $(version_of sdl-mixer1.2)"
-    echo "               with libmodplug inside, public domain (libmodplug.txt): libmodplug, version $(version_of libmodplug)"
+    echo "               with libmikmod inside, GNU LGPL 2 or later (libmikmod.txt; its authors and the"
+    echo "               notice of its mdulaw.c in libmikmod_copyright.txt): libmikmod, version $(version_of libmikmod)"
     echo "pyrrhex.exe    libpng, libpng licence (libpng.txt): libpng1.6, version $(version_of libpng1.6)"
     echo "               zlib, zlib licence (zlib.txt): $(source_of libz-mingw-w64-dev)"
     echo "               the mingw-w64 run time and winpthreads (mingw-w64.txt): $(source_of mingw-w64-x86-64-dev)"
