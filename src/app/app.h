@@ -12,6 +12,10 @@ constexpr const char* pyrrhex_version = "1.0.0";
 // use_sound or use_fullscreen. The step-one defaults must already be in place.
 void parse_command_line(int argc, char** argv);
 
+// A game chosen on the title menu (mode_one_player, ...): the title music stops and its own
+// track starts, and a record it took and signed is in the options file when it returns.
+int play_game(int mode);
+
 // The whole run after the command line: start-up, the screens, the orderly end.
 int pyrrhex_main(int argc, char** argv);
 // Frees the pictures, closes the audio device and quits SDL.

@@ -8,17 +8,22 @@
 #include "menus/menus.h"
 #include "settings/settings.h"
 
+#include <string>
+
 namespace pyrrhex {
 
-namespace {
+namespace {} // namespace
 
-// A game starts with its own track: the title music stops first.
 int play_game(int mode) {
     stop_music();
-    return game(mode);
+    const std::string stored = options_text();
+    const int quit = game(mode);
+    // A record taken and signed is stored as soon as its name entry has ended, before the
+    // title comes back, so that a game killed or a tab closed later keeps it. (Inside the
+    // game nothing may allocate, the name entry included; the write does.)
+    if (options_text() != stored) write_options();
+    return quit;
 }
-
-} // namespace
 
 int pyrrhex_main(int argc, char** argv) {
     use_sound = 1;

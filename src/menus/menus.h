@@ -20,7 +20,8 @@ enum TitleEntry {
 // closed).
 int title();
 
-// The options screen: 0 when left by Escape or OK, 1 when the window was closed.
+// The options screen: 0 when left by Escape or OK, 1 when the window was closed. Leaving it
+// with a setting changed writes the options file.
 int optionscreen();
 
 // Blits an options picture in column 0 (x 220) or column 1 (right-aligned) at y and pushes

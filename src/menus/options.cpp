@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The options screen: background detail, each player's bucket width and the two volumes,
-// changed by the arrow keys or by clicks, heard at once and kept when the program ends.
+// changed by the arrow keys or by clicks, heard at once and stored as the screen is left.
 #include "media/assets.h"
 #include "media/drawing.h"
 #include "media/loop_seam.h"
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace pyrrhex {
 
@@ -300,6 +301,7 @@ void show_option_meter(int column, int value, int highlighted) {
 }
 
 int optionscreen() {
+    const std::string stored = options_text();
     OptionsState st;
     draw_options_screen();
     do {
@@ -308,6 +310,9 @@ int optionscreen() {
         keep_music_playing(title_music);
         my_delay(50);
     } while (!st.done);
+    // A changed setting is stored as the screen is left, so that a game killed or a tab
+    // closed before the program's end keeps it.
+    if (options_text() != stored) write_options();
     return st.result;
 }
 

@@ -75,7 +75,8 @@ void apply_line(const std::string& line) {
     }
 }
 
-// The whole file as it is written.
+} // namespace
+
 std::string options_text() {
     const auto number = [](int n) { return std::to_string(n); };
     std::string t;
@@ -105,8 +106,6 @@ std::string options_text() {
     return t;
 }
 
-} // namespace
-
 std::string option_file_path() {
     return settings_dir() + ".pyrrhex";
 }
@@ -132,8 +131,8 @@ void read_options() {
 }
 
 void write_options() {
-    // The new file replaces the old one only once every byte is on disk, so a full disk
-    // or a failed write keeps the stored high score.
+    // The new file replaces the old one only once every byte is on disk, so a full disk,
+    // a failed write or a kill keeps the stored high score.
     const std::string path = option_file_path();
     const int error = replace_file(path, options_text());
     if (error != 0) warn_open("w", path, error);

@@ -27,8 +27,12 @@ std::string option_file_path();
 FILE* open_option_file(const char* mode);
 // Applies the options file over the current settings; a missing file leaves them be.
 void read_options();
+// The options file's text for the settings as they are now.
+std::string options_text();
 // Writes every stored setting. The new file replaces the old one only once it is complete,
-// so a failed write never loses the stored high score.
+// so a failed write never loses the stored high score. Called at the program's end and
+// whenever what the file holds changes: a game that ended with a new high score signed, and
+// the options screen left with a setting changed.
 void write_options();
 
 } // namespace pyrrhex

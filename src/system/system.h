@@ -26,11 +26,21 @@ std::string settings_dir();
 // fopen with a path in UTF-8.
 FILE* open_file(const std::string& path, const char* mode);
 
-// Replaces the file at path with contents, atomically and durably: either the whole new
-// file is on disk afterwards or the old one is untouched. A symbolic link is written
-// through to the file it names, and that file keeps its permissions. Returns 0, or the
+// Replaces the file at path with contents, atomically and durably: after a failure, a
+// kill or a power cut at any moment the file holds either its old text or the whole new
+// one. A symbolic link is written through to the file it names, and that file keeps its
+// permissions. Temporary files that earlier writes left when they were killed are removed.
+// A file-size limit is a failure like any other (EFBIG), never a signal. Returns 0, or the
 // errno value of what failed.
 int replace_file(const std::string& path, const std::string& contents);
+
+// The test seam of replace_file. When set, it is asked before every call replace_file makes
+// to the system, with the call's name ("write", "fsync", "rename", "MoveFileExW", ...): 0
+// lets the call run, any other value is the error that call fails with instead (an errno
+// value on POSIX, a system error code on Windows). A test may also end the process there,
+// as a kill would. Null in the game.
+using SystemCallFault = int (*)(const char* call);
+void set_system_call_fault(SystemCallFault fault);
 
 // Sets an environment variable for this process and what it starts; a null value unsets it.
 void set_environment(const char* name, const char* value);

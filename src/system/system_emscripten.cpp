@@ -46,6 +46,16 @@ namespace {
 
 constexpr const char* settings_mount = "/settings";
 
+SystemCallFault system_call_fault = nullptr;
+
+// Whether the test seam fails this call instead of letting it run; errno then says why.
+bool fails(const char* call) {
+    const int error = system_call_fault ? system_call_fault(call) : 0;
+    if (error == 0) return false;
+    errno = error;
+    return true;
+}
+
 } // namespace
 
 std::string executable_dir() {
@@ -72,21 +82,28 @@ FILE* open_file(const std::string& path, const char* mode) {
     return std::fopen(path.c_str(), mode);
 }
 
+void set_system_call_fault(SystemCallFault fault) {
+    system_call_fault = fault;
+}
+
 int replace_file(const std::string& path, const std::string& contents) {
     // Written whole beside the old file, renamed over it, and only then stored: the
-    // store never sees a part of a file.
+    // store never sees a part of a file. Nothing in between hands the page its turn, so
+    // neither a closed tab nor the page's own store on hiding can come half way.
     const std::string temp = path + ".new";
-    FILE* f = std::fopen(temp.c_str(), "wb");
+    FILE* f = fails("fopen") ? nullptr : std::fopen(temp.c_str(), "wb");
     if (!f) return errno;
-    bool ok = std::fwrite(contents.data(), 1, contents.size(), f) == contents.size();
+    bool ok =
+        !fails("fwrite") && std::fwrite(contents.data(), 1, contents.size(), f) == contents.size();
     int error = ok ? 0 : (errno != 0 ? errno : EIO);
     if (std::fclose(f) != 0 && ok) error = errno;
-    if (error == 0 && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error == 0 && (fails("rename") || std::rename(temp.c_str(), path.c_str()) != 0))
+        error = errno;
     if (error != 0) {
         unlink(temp.c_str());
         return error;
     }
-    return store_settings_dir() == 0 ? 0 : EIO;
+    return !fails("syncfs") && store_settings_dir() == 0 ? 0 : EIO;
 }
 
 void set_environment(const char* name, const char* value) {

@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: MIT
 // The operating system on Linux and other POSIX systems: /proc for the executable, $HOME
-// for the settings, a file replaced by a rename once it is on disk, and the X server asked
-// whether OpenGL would draw in software.
+// for the settings, a file replaced by a rename once it is on disk (or overwritten where it
+// stands so that it always reads whole), and the X server asked whether OpenGL would draw
+// in software.
 #include "system/system.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -46,6 +53,40 @@ FILE* open_file(const std::string& path, const char* mode) {
 
 namespace {
 
+SystemCallFault system_call_fault = nullptr;
+
+// Whether the test seam fails this call instead of letting it run; errno then says why.
+bool fails(const char* call) {
+    const int error = system_call_fault ? system_call_fault(call) : 0;
+    if (error == 0) return false;
+    errno = error;
+    return true;
+}
+
+// close, whose descriptor is gone whatever it answers.
+int close_file(int fd) {
+    const int injected = system_call_fault ? system_call_fault("close") : 0;
+    const int result = close(fd);
+    if (injected == 0) return result;
+    errno = injected;
+    return -1;
+}
+
+// While alive, a write past the file-size limit fails with EFBIG instead of ending the
+// game with SIGXFSZ.
+struct FileSizeLimitAsError {
+    FileSizeLimitAsError() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGXFSZ, &ignore, &saved);
+    }
+    ~FileSizeLimitAsError() { sigaction(SIGXFSZ, &saved, nullptr); }
+    FileSizeLimitAsError(const FileSizeLimitAsError&) = delete;
+    FileSizeLimitAsError& operator=(const FileSizeLimitAsError&) = delete;
+    struct sigaction saved {};
+};
+
 // Where a file is written: through a symbolic link to the file it names, so that a link
 // kept by a dotfile manager stays a link.
 std::string write_target(const std::string& path) {
@@ -68,53 +109,215 @@ mode_t kept_mode(const std::string& target) {
     return 0666 & ~mask;
 }
 
-// Writes contents to f, makes it reach the disk and closes f. Returns 0 or the reason it
-// failed.
-int finish_file(FILE* f, const std::string& contents) {
-    bool ok = std::fwrite(contents.data(), 1, contents.size(), f) == contents.size() &&
-              std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-    int error = ok ? 0 : (errno != 0 ? errno : EIO);
-    if (std::fclose(f) != 0 && ok) error = errno;
+// Writes the whole of text at fd's position, going on after a short write.
+bool write_all(int fd, const std::string& text) {
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = fails("write") ? -1 : write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes the first count bytes of text at the start of the file. Returns how many of them
+// reached it; errno says why the rest did not.
+std::size_t write_at_start(int fd, const std::string& text, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = fails("pwrite") ? -1
+                                          : pwrite(fd, text.data() + done, count - done,
+                                                   static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+// Reads the whole file into text, which holds its length.
+bool read_whole(int fd, std::string& text) {
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = fails("pread") ? -1
+                                         : pread(fd, text.data() + done, text.size() - done,
+                                                 static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO; // shorter than it said: someone else is writing it
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The largest file this process may write, in bytes.
+std::size_t file_size_limit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return static_cast<std::size_t>(-1);
+    return static_cast<std::size_t>(limit.rlim_cur);
+}
+
+// Reserves the disk blocks of the file's first size bytes, so that a write over them
+// cannot run out of room half way. Where the file system reserves nothing without
+// lengthening the file, a longer file is made with zero bytes at its end: the text before
+// them reads as it did. Returns 0 or the reason there is no room.
+int reserve(int fd, std::size_t old_size, std::size_t size) {
+    if (size == 0) return 0;
+    if (!fails("fallocate") && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0)
+        return 0;
+    if (errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+    if (size <= old_size) return 0; // the old blocks are rewritten: no new room is needed
+    const int error =
+        fails("posix_fallocate") ? errno : posix_fallocate(fd, 0, static_cast<off_t>(size));
+    if (error != 0 && !fails("ftruncate")) (void)ftruncate(fd, static_cast<off_t>(old_size));
     return error;
 }
 
-// Rewrites the file in place: for a directory that has no room for a new file beside
-// the old one.
-int write_in_place(const std::string& target, const std::string& contents) {
-    FILE* f = std::fopen(target.c_str(), "w");
-    if (!f) return errno;
-    return finish_file(f, contents);
+// Overwrites an open file with contents so that it reads as its old text or as the new
+// one at every moment: with room reserved first, one write puts the new text over the old
+// bytes, padded with newlines to the old length (empty lines, which the options file's
+// reader skips); only once that is on disk is the file cut to the new text. A write that
+// stops half way puts the old bytes back.
+int overwrite(int fd, const std::string& contents) {
+    struct stat st;
+    if (fails("fstat") || fstat(fd, &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return EINVAL;
+    const auto old_size = static_cast<std::size_t>(st.st_size);
+    std::string old(old_size, '\0');
+    if (!read_whole(fd, old)) return errno;
+    const std::size_t size = std::max(old_size, contents.size());
+    if (size > file_size_limit()) return EFBIG;
+    if (const int error = reserve(fd, old_size, size)) return error;
+    std::string padded = contents;
+    padded.resize(size, '\n');
+    const std::size_t written = write_at_start(fd, padded, size);
+    if (written < size) {
+        const int error = errno;
+        old.resize(size, '\n');
+        write_at_start(fd, old, written);
+        if (!fails("ftruncate")) (void)ftruncate(fd, static_cast<off_t>(old_size));
+        return error;
+    }
+    if (fails("fsync") || fsync(fd) != 0) return errno; // the new text stands, not yet safe
+    if (!fails("ftruncate") && ftruncate(fd, static_cast<off_t>(contents.size())) == 0 &&
+        !fails("fsync"))
+        (void)fsync(fd);
+    return 0;
+}
+
+// Rewrites the file where it stands: for a directory that takes no new file beside the old
+// one. No file there is the error of the file that could not be made.
+int write_in_place(const std::string& target, const std::string& contents, int create_error) {
+    const int fd =
+        fails("open") ? -1 : open(target.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? create_error : errno;
+    const int error = overwrite(fd, contents);
+    close_file(fd); // what could fail has been synced
+    return error;
+}
+
+// The temporary of the file base: its name, a dot, mkstemp's six letters or digits and
+// ".new", a name no player gives a file of their own (a copy named ".pyrrhex.backup" is
+// never taken for one).
+constexpr const char* temporary_pattern = ".XXXXXX.new";
+constexpr int temporary_suffix = 4; // ".new"
+
+bool is_temporary_of(const char* name, const std::string& base) {
+    if (std::strncmp(name, base.c_str(), base.size()) != 0) return false;
+    const char* rest = name + base.size();
+    if (std::strlen(rest) != std::strlen(temporary_pattern) || rest[0] != '.' ||
+        std::strcmp(rest + 7, ".new") != 0)
+        return false;
+    return std::all_of(rest + 1, rest + 7,
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Removes from dir the temporaries of base that writes killed before their rename left:
+// regular files of this user only, never through a link, and never one that a write under
+// way holds locked.
+void remove_leftovers(const std::string& dir, const std::string& base) {
+    DIR* listing = fails("opendir") ? nullptr : opendir(dir.c_str());
+    if (!listing) return;
+    const int dir_fd = dirfd(listing);
+    for (const dirent* entry; (entry = readdir(listing)) != nullptr;) {
+        if (!is_temporary_of(entry->d_name, base)) continue;
+        struct stat st;
+        if (fails("fstatat") || fstatat(dir_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_uid != geteuid())
+            continue;
+        const int fd = fails("open")
+                           ? -1
+                           : openat(dir_fd, entry->d_name,
+                                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened;
+        if (fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino &&
+            !fails("flock") && flock(fd, LOCK_EX | LOCK_NB) == 0 && !fails("unlinkat"))
+            unlinkat(dir_fd, entry->d_name, 0);
+        close(fd);
+    }
+    closedir(listing);
+}
+
+// Makes a rename in dir reach the disk. A file system that syncs no directory (EINVAL) has
+// nothing more to do.
+int sync_directory(const std::string& dir) {
+    const int fd = fails("open") ? -1 : open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = 0;
+    if ((fails("fsync") || fsync(fd) != 0) && errno != EINVAL) error = errno;
+    close_file(fd);
+    return error;
 }
 
 } // namespace
 
+void set_system_call_fault(SystemCallFault fault) {
+    system_call_fault = fault;
+}
+
 int replace_file(const std::string& path, const std::string& contents) {
-    // The new file is written beside the old one and renamed over it only once every
-    // byte is on disk, so a full disk or a failed write keeps what the old one holds.
+    const FileSizeLimitAsError file_size_limit_as_error;
     const std::string target = write_target(path);
+    const std::size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1);
     // Only a file that could be rewritten in place is replaced: one the player made
     // read-only, or one that is no file at all, keeps what it holds.
-    const int old_file = open(target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    const int old_file =
+        fails("open") ? -1 : open(target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (old_file >= 0)
         close(old_file);
     else if (errno != ENOENT)
         return errno;
-    std::string temp = target + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
+    remove_leftovers(dir, base);
+    // The new file is written beside the old one and renamed over it only once every
+    // byte is on disk, so a full disk or a failed write keeps what the old one holds.
+    std::string temp = target + temporary_pattern;
+    const int fd = fails("mkstemp") ? -1 : mkostemps(temp.data(), temporary_suffix, O_CLOEXEC);
     if (fd < 0) {
-        if (errno == EACCES || errno == EPERM) return write_in_place(target, contents);
+        if (errno == EACCES || errno == EPERM) return write_in_place(target, contents, errno);
         return errno;
     }
-    fchmod(fd, kept_mode(target));
-    FILE* f = fdopen(fd, "w");
-    int error = errno;
-    if (f)
-        error = finish_file(f, contents);
-    else
-        close(fd);
-    if (f && error == 0 && std::rename(temp.c_str(), target.c_str()) != 0) error = errno;
-    if (!f || error != 0) unlink(temp.c_str());
-    return error;
+    // Held until the rename, so that another game's write never takes it for a leftover.
+    if (!fails("flock")) flock(fd, LOCK_EX);
+    if (!fails("fchmod")) fchmod(fd, kept_mode(target));
+    int error = 0;
+    if (!write_all(fd, contents) || fails("fsync") || fsync(fd) != 0 || fails("rename") ||
+        std::rename(temp.c_str(), target.c_str()) != 0)
+        error = errno;
+    if (error != 0 && !fails("unlink")) unlink(temp.c_str());
+    if (close_file(fd) != 0 && error == 0) error = errno;
+    if (error != 0) return error;
+    return sync_directory(dir);
 }
 
 void set_environment(const char* name, const char* value) {

@@ -231,7 +231,8 @@ catch_a_bomb() {
     local deadline=$((SECONDS + 60))
     while [ "$SECONDS" -lt "$deadline" ]; do
         shot || continue
-        score_box_changed && return 0
+        # A missed bomb's white flash changes the box for 50 ms; a catch changes it for good.
+        score_box_changed && sleep 0.3 && shot && score_box_changed && return 0
         follow_bombs
     done
     return 1

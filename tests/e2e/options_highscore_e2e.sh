@@ -3,7 +3,8 @@
 # End to end: the real binary under Xvfb. The options screen, opened by a click on its
 # title entry, shows every row where the layout puts it (with sound, then without the
 # volume row under --disable-sound); clicks change a bucket width and the music volume,
-# and the options file holds them after the program ends. The high-score screen, opened by
+# and the options file holds them after the program ends; one changed and the game killed on
+# the title, the file holds it too. The high-score screen, opened by
 # a click, sprays its text onto the wall between two screenshots and Escape leaves it.
 # Usage: options_highscore_e2e.sh GAME_BINARY DATA_ROOT
 set -u
@@ -104,6 +105,22 @@ top=$((312 - $(height_of "$o/effects.png")))
 black 0 "$top" 640 $((312 + ch + 1 - top)) || fail "the volume row is drawn without sound"
 leave_to_title_and_exit
 grep -qx 'music=8' "$work/home/.pyrrhex" || fail "the music volume was lost without sound"
+
+# --- A changed setting is stored as the screen is left: a kill on the title keeps it -------
+run_game
+open_entry 3
+until_shown on_options || fail "no options screen before the kill"
+click_at $((640 - $(width_of "$o/hard-off.png") + 3)) 203
+until_shown shows "$o/normal.png" "$(right "$o/normal.png")" 198 ||
+    fail "player two's choice is not back to normal"
+key Escape
+until_shown on_title || fail "Escape did not lead back to the title before the kill"
+kill -KILL "$game_pid"
+wait "$game_pid" 2>/dev/null
+game_pid=""
+for line in diff2=normal music=8; do
+    grep -qx "$line" "$work/home/.pyrrhex" || fail "killed on the title, the options file lost $line"
+done
 
 # --- The high-score screen ----------------------------------------------------------------
 wall=$img/game/background.png

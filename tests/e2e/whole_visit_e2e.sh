@@ -125,6 +125,9 @@ key Escape
 until_shown on_name_entry || fail "the record holder was not asked for a name"
 key r o s a space 4 2 Return
 until_shown on_title || fail "the name entry did not lead back to the title"
+# The signed record is stored as the name entry ends: a kill from here on would keep it.
+grep -qx 'highscorer=ROSA 42' "$home/.pyrrhex" ||
+    fail "the signed record is not stored while the game runs: $(cat "$home/.pyrrhex")"
 
 # A two-player game, by the mouse, to its first turn change: the buckets stay where they
 # are until a bomb lands, and then player two's red buckets come on.

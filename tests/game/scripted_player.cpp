@@ -91,7 +91,7 @@ int player_poll(SDL_Event* ev) {
 
 } // namespace
 
-PlayRecord play_whole_game(VirtualLoopSeam& vp, int mode, int lose_at_level) {
+PlayRecord play_whole_game(VirtualLoopSeam& vp, int mode, int lose_at_level, int (*play)(int)) {
     PlayRecord record;
     st = PlayerState{};
     st.vp = &vp;
@@ -105,7 +105,7 @@ PlayRecord play_whole_game(VirtualLoopSeam& vp, int mode, int lose_at_level) {
     frame_start = ~0u;
     st.last_frame_start = ~0u;
     loop_seam.pollevent = player_poll;
-    record.result = game(mode);
+    record.result = play(mode);
     loop_seam.pollevent = st.virtual_poll;
     vp.script.clear(); // the name-entry keys of a game that had no record to sign
     record.final_score = {score[0], score[1]};

@@ -4,6 +4,7 @@
 // reached a chosen level, leaves the game-over screen with Escape and signs a new record.
 #pragma once
 
+#include "game/game.h"
 #include "harness.h"
 
 #include <SDL.h>
@@ -25,7 +26,9 @@ struct PlayRecord {
 // Plays one whole game of the mode through game(): each player plays perfectly until
 // reaching lose_at_level, then lets every bomb through. In vs. mode the bomber is also
 // steered with the keys 1 and 4. The loop seam must be a VirtualLoopSeam (vp).
-PlayRecord play_whole_game(VirtualLoopSeam& vp, int mode, int lose_at_level);
+// The game is played through play (game, or the title's play_game).
+PlayRecord play_whole_game(VirtualLoopSeam& vp, int mode, int lose_at_level,
+                           int (*play)(int) = game);
 
 // A checksum of every pixel of the screen.
 unsigned long long screen_checksum();

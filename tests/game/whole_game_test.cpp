@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Whole games on the virtual clock: a scripted player plays every mode through several
 // levels and then loses on purpose; the same seed and script replay the same game.
+#include "app/app.h"
 #include "game_fixture.h"
 #include "media/assets.h"
 #include "media/drawing.h"
 #include "scripted_player.h"
+#include "settings/settings.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -56,6 +58,29 @@ TEST_F(WholeGame, AScriptedPlayerPlaysEveryModeThroughSeveralLevelsToGameOver) {
                     "pushed in a frame\n",
                     m.name, r.frames, r.final_score[0], r.final_score[1], r.best_level[0],
                     r.best_level[1], r.most_rects_in_a_frame);
+    }
+}
+
+// A game played from the title stores the record its player signed as soon as it ends, so
+// that a kill before the program's end keeps it; a game without a record writes nothing.
+TEST_F(WholeGame, AGameFromTheTitleStoresTheSignedRecordAsItEnds) {
+    for (const bool record : {true, false}) {
+        test::TempDir home;
+        setenv("HOME", home.path.c_str(), 1);
+        highscore = record ? 1 : 1000000;
+        const test::PlayRecord r = test::play_whole_game(vp, mode_one_player, 3, play_game);
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.signed_record, record);
+        const std::string file = home.path + "/.pyrrhex";
+        if (!record) {
+            EXPECT_FALSE(test::file_exists(file)) << "a game without a record wrote the file";
+            continue;
+        }
+        const std::string stored = test::read_file(file);
+        EXPECT_EQ(stored, options_text());
+        EXPECT_NE(stored.find("\nhighscore=" + std::to_string(r.final_score[0]) + "\n"),
+                  std::string::npos)
+            << stored;
     }
 }
 

@@ -266,6 +266,39 @@ TEST_F(Options, OkIsLeftByEveryChangeKeyAndEscapeKeepsTheChanges) {
     }
 }
 
+// Leaving the screen with a setting changed stores the options file then and there, so
+// that a kill before the program's end keeps it; leaving it with nothing changed, even
+// after a setting went there and back, writes nothing.
+TEST_F(Options, LeavingWithASettingChangedStoresTheOptionsFile) {
+    const struct {
+        const char* name;
+        std::vector<SDLKey> keys;
+        void (*expected)(); // the settings the file holds, or null for no file at all
+    } cases[] = {
+        {"detail changed", {SDLK_SPACE, SDLK_ESCAPE}, [] { zen = 1; }},
+        {"player two hard", {SDLK_DOWN, SDLK_DOWN, SDLK_RETURN, SDLK_ESCAPE}, [] { width[1] = 1; }},
+        {"changed and changed back", {SDLK_SPACE, SDLK_SPACE, SDLK_ESCAPE}, nullptr},
+        {"only the highlight moved", {SDLK_DOWN, SDLK_UP, SDLK_ESCAPE}, nullptr},
+    };
+    for (const auto& c : cases) {
+        test::TempDir home;
+        setenv("HOME", home.path.c_str(), 1);
+        set_default_options();
+        test::VirtualLoopSeam run;
+        for (SDLKey key : c.keys)
+            run.at(0, key_down(key));
+        EXPECT_EQ(optionscreen(), 0) << c.name;
+        const std::string file = home.path + "/.pyrrhex";
+        if (!c.expected) {
+            EXPECT_FALSE(test::file_exists(file)) << c.name;
+            continue;
+        }
+        set_default_options();
+        c.expected();
+        EXPECT_EQ(test::read_file(file), options_text()) << c.name;
+    }
+}
+
 struct VolumeCase {
     int item; // 3 effects, 4 music
     int start;

@@ -289,6 +289,20 @@ TempDir::~TempDir() {
     nftw(path.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
+namespace {
+
+// No test writes the options file of the account that runs it: the screens that store the
+// settings as they change (the name entry, the options screen) find a home of the test
+// program's own, made as it starts and removed as it ends. A test that needs a home of its
+// own sets HOME itself.
+struct OwnHome {
+    OwnHome() { setenv("HOME", dir.path.c_str(), 1); }
+    TempDir dir;
+};
+const OwnHome own_home;
+
+} // namespace
+
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;

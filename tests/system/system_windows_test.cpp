@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The Windows side of the operating-system seam, run under wine by a cross build: paths,
 // the settings directory in %APPDATA%, names outside ASCII, the environment and the file
-// replaced whole over an existing one.
+// replaced whole over an existing one, under faults and kills at each of its calls, and the
+// temporaries of killed writes removed.
 #include "system/system.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -143,6 +147,196 @@ TEST(SystemWindows, ReplacesAnExistingFileWholeEveryTime) {
 
     DeleteFileW(wide(file).c_str());
     RemoveDirectoryW(wide(sub).c_str());
+    RemoveDirectoryW(wide(dir).c_str());
+}
+
+// The options file under faults: every system call of a replacement failed in turn with a
+// full disk, a write fault and a full quota, or the process killed there (a child run of
+// this program, ended by TerminateProcess at that call), moved over the old file or, in a
+// folder that takes no new file, rewritten in place, over an old file shorter and longer
+// than the new one. Afterwards the file holds the old text or the new one whole: the old
+// text at most followed by zero bytes, the new one at most by newlines, both of which the
+// options file's reader skips. The next write leaves nothing beside it.
+struct Plan {
+    std::vector<std::string> calls;
+    int fail_at = -1;
+    DWORD error = 0; // 0 ends the process there
+    bool no_new_file = false;
+};
+Plan plan;
+constexpr UINT killed_status = 99;
+
+int planned_fault(const char* call) {
+    if (plan.no_new_file && std::string(call) == "CreateFileW new") return ERROR_ACCESS_DENIED;
+    const int n = static_cast<int>(plan.calls.size());
+    plan.calls.emplace_back(call);
+    if (n != plan.fail_at) return 0;
+    if (plan.error == 0) TerminateProcess(GetCurrentProcess(), killed_status);
+    return static_cast<int>(plan.error);
+}
+
+const std::string new_text = "highscore=12345\nhighscorer=NEW HOLDER\ndetails=normal\n";
+const std::string short_old = "highscore=9\ndetails=zen\n";
+const std::string long_old =
+    "highscore=9000\nhighscorer=OLD HOLDER\ndetails=zen\n" + std::string(2000, '#') + "\n";
+
+// Whether now is text, whole, followed by nothing but padding.
+bool whole_then(const std::string& now, const std::string& text, char padding) {
+    return now.compare(0, text.size(), text) == 0 &&
+           now.find_first_not_of(padding, text.size()) == std::string::npos;
+}
+bool old_or_new(const std::string& now, const std::string& old) {
+    return whole_then(now, old, '\0') || whole_then(now, new_text, '\n');
+}
+
+std::vector<std::string> entries_of(const std::string& dir) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(wide(dir + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") names.emplace_back(name.begin(), name.end());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void put(const std::string& path, const std::string& text) {
+    FILE* f = open_file(path, "wb");
+    ASSERT_NE(f, nullptr) << path;
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}
+
+// Runs this program again to replace file under the plan, until the call that ends it.
+DWORD write_killed_at(const std::string& file, int at, bool no_new_file) {
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    set_environment("PYRRHEX_KILLED_WRITE",
+                    (std::to_string(at) + (no_new_file ? " 1 " : " 0 ") + file).c_str());
+    std::wstring command = L"\"" + std::wstring(exe) + L"\" --gtest_filter=SystemWindowsKilled.*";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &child))
+        return GetLastError();
+    set_environment("PYRRHEX_KILLED_WRITE", nullptr);
+    WaitForSingleObject(child.hProcess, 60000);
+    DWORD status = 0;
+    GetExitCodeProcess(child.hProcess, &status);
+    CloseHandle(child.hProcess);
+    CloseHandle(child.hThread);
+    return status;
+}
+
+// The child's side: the write, ended at the planned call.
+TEST(SystemWindowsKilled, WritesUntilTheCallThatEndsIt) {
+    // The plan names the file in UTF-8, which the narrow environment would not keep.
+    const wchar_t* plan_text = _wgetenv(L"PYRRHEX_KILLED_WRITE");
+    if (!plan_text) GTEST_SKIP() << "run by the fault test only";
+    const std::wstring w = plan_text;
+    std::string utf8(w.size() * 4, '\0');
+    utf8.resize(static_cast<std::size_t>(
+        WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), utf8.data(),
+                            static_cast<int>(utf8.size()), nullptr, nullptr)));
+    const char* what = utf8.c_str();
+    int at = 0, no_new_file = 0, used = 0;
+    std::sscanf(what, "%d %d %n", &at, &no_new_file, &used);
+    plan = Plan{};
+    plan.fail_at = at;
+    plan.no_new_file = no_new_file != 0;
+    set_system_call_fault(planned_fault);
+    replace_file(what + used, new_text);
+    std::exit(3); // the planned call never came
+}
+
+TEST(SystemWindows, EveryFailedOrKilledCallLeavesTheOldFileOrTheNewOneWhole) {
+    const std::string dir = fresh_dir();
+    const std::string file = dir + "\\.pyrrhex";
+    const std::string leftover = dir + "\\.pyrrhex.4242.new";
+    const std::vector<std::string> only_the_file{".pyrrhex"};
+    int tried = 0;
+    for (const bool no_new_file : {false, true})
+        for (const std::string* old : {&short_old, &long_old}) {
+            const std::string shape = std::string(no_new_file ? "in place" : "moved") +
+                                      (old == &short_old ? ", shorter old" : ", longer old");
+            const auto prepare = [&] {
+                put(file, *old);
+                put(leftover, "highscore=1");
+            };
+            prepare();
+            plan = Plan{};
+            plan.no_new_file = no_new_file;
+            set_system_call_fault(planned_fault);
+            EXPECT_EQ(replace_file(file, new_text), 0) << shape;
+            set_system_call_fault(nullptr);
+            EXPECT_EQ(read_all(file), new_text) << shape;
+            EXPECT_EQ(entries_of(dir), only_the_file) << shape;
+            const std::vector<std::string> calls = plan.calls;
+            ASSERT_GE(calls.size(), 4u) << shape;
+            for (int at = 0; at < static_cast<int>(calls.size()); ++at)
+                for (const DWORD error : {DWORD{ERROR_DISK_FULL}, DWORD{ERROR_WRITE_FAULT},
+                                          DWORD{1295} /* ERROR_DISK_QUOTA_EXCEEDED */, DWORD{0}}) {
+                    const std::string what = shape + ", call " + std::to_string(at) + " (" +
+                                             calls[at] + ") " +
+                                             (error ? std::to_string(error) : "killed");
+                    prepare();
+                    int result = 0;
+                    if (error == 0) {
+                        EXPECT_EQ(write_killed_at(file, at, no_new_file), killed_status) << what;
+                    } else {
+                        plan = Plan{};
+                        plan.no_new_file = no_new_file;
+                        plan.fail_at = at;
+                        plan.error = error;
+                        set_system_call_fault(planned_fault);
+                        result = replace_file(file, new_text);
+                        set_system_call_fault(nullptr);
+                    }
+                    ++tried;
+                    const std::string now = read_all(file);
+                    EXPECT_TRUE(old_or_new(now, *old)) << what << ": " << now.substr(0, 80);
+                    if (error != 0 && result == 0) {
+                        EXPECT_TRUE(whole_then(now, new_text, '\n'))
+                            << what << ": no error, no new file";
+                    }
+                    DeleteFileW(wide(leftover).c_str());
+                    EXPECT_EQ(replace_file(file, new_text), 0) << what;
+                    EXPECT_EQ(read_all(file), new_text) << what;
+                    EXPECT_EQ(entries_of(dir), only_the_file) << what << ": a temporary was left";
+                }
+        }
+    std::printf("%d faults and kills tried\n", tried);
+    DeleteFileW(wide(file).c_str());
+    RemoveDirectoryW(wide(dir).c_str());
+}
+
+TEST(SystemWindows, OnlyTheGamesOwnTemporariesAreRemoved) {
+    const std::string dir = fresh_dir();
+    put(dir + "\\.pyrrhex.17.new", "left by a killed write");
+    const std::vector<std::string> kept{".pyrrhex.1a.new", ".pyrrhex.77.new", ".pyrrhex.88.new",
+                                        ".pyrrhex.backup", ".pyrrhex.new"};
+    put(dir + "\\" + kept[0], "mine");
+    ASSERT_TRUE(CreateDirectoryW(wide(dir + "\\" + kept[1]).c_str(), nullptr));
+    put(dir + "\\" + kept[3], "mine");
+    put(dir + "\\" + kept[4], "mine");
+    // Another game's write under way holds its temporary without sharing it.
+    const HANDLE busy = CreateFileW(wide(dir + "\\" + kept[2]).c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(busy, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(replace_file(dir + "\\.pyrrhex", new_text), 0);
+    CloseHandle(busy);
+    std::vector<std::string> expected = kept;
+    expected.push_back(".pyrrhex");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries_of(dir), expected);
+    for (const std::string& name : entries_of(dir)) {
+        DeleteFileW(wide(dir + "\\" + name).c_str());
+        RemoveDirectoryW(wide(dir + "\\" + name).c_str());
+    }
     RemoveDirectoryW(wide(dir).c_str());
 }
 

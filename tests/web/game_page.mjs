@@ -104,7 +104,12 @@ export function game_page(page, data_dir, shot_file) {
       }
       await each();
       await shot();
-      if (site.pixels_differing(shot_file, before, score_crop) > 0) return true;
+      // A missed bomb's white flash changes the box for 50 ms; a catch changes it for good.
+      if (site.pixels_differing(shot_file, before, score_crop) > 0) {
+        await site.sleep(300);
+        await shot();
+        if (site.pixels_differing(shot_file, before, score_crop) > 0) return true;
+      }
       await site.sleep(30);
     }
     return false;

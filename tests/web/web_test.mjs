@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The site played in headless chromium, served from 127.0.0.1: the title as the native
 // game draws it, the menu by keys and by a click, a game with its buckets, a catch and the
-// pause, music and effects heard, the end from the title, and the options file with a new
-// high score kept over a reload; no errors on the page.
+// pause, music and effects heard, the end from the title, the options file with a new high
+// score kept over a reload, and a record and a setting kept over a plain reload, stored as
+// they changed; no errors on the page.
 // Usage: node web_test.mjs SITE_DIR DATA_DIR NATIVE_TITLE_PNG WORK_DIR
 import fs from "node:fs";
 import path from "node:path";
 import * as site from "./site.mjs";
 import * as page_tests from "./game_page.mjs";
+import { png_size } from "./game_page.mjs";
 
 const [site_dir, data, native_title, work] = process.argv.slice(2);
 const shot_file = path.join(work, "web-shot.png");
@@ -25,9 +27,9 @@ page.on("pageerror", (error) => page_errors.push(error.message));
 let console_text = "";
 page.on("console", (message) => { console_text += message.text() + "\n"; });
 
-const { img, shot, centred, title_entry, highlighted, on_page, click_at, ended, on_title, on_game,
-        on_name_entry, on_options, end_from_title, lowest_bomb_x,
-        catch_bomb } = page_tests.game_page(page, data, shot_file);
+const { img, shot, shows, centred, title_entry, highlighted, click_at, ended, on_title, on_game,
+        on_name_entry, on_options, end_from_title, lowest_bomb_x, catch_bomb } =
+  page_tests.game_page(page, data, shot_file);
 
 // The loudest sample the page sent to its speakers over the next ms milliseconds.
 async function loudness_over(ms) {
@@ -186,6 +188,8 @@ try {
         /^highscorer=WEB$/m.test(kept) && score >= 1 && score !== 500 && /^music=0$/m.test(kept),
         `highscore=${score}`);
   check("the game read it without a warning", !console_text.includes("options file"));
+
+  await stored_as_they_change();
 } catch (error) {
   failed_by(error);
   status = 1;
@@ -194,4 +198,53 @@ try {
   await browser.close();
   server.close();
 }
+
+// A record signed and a setting changed are stored as they change: both survive a plain
+// reload, with no end from the title before it; and what the store lacks is stored when
+// the page is hidden.
+async function stored_as_they_change() {
+  await page.evaluate(() => new Promise((resolve) => {
+    FS.writeFile("/settings/.pyrrhex", "highscore=1\nmusic=0\n");
+    FS.syncfs(false, resolve);
+  }));
+  await page.reload();
+  await site.until(on_title, 30, "the title after a reload");
+  await page.keyboard.press("Enter");
+  await site.until(on_game, 10, "a game");
+  // The score box drawn before it is watched, so that only a catch changes it.
+  await site.sleep(1000);
+  check("a catch takes the high score once more", (await catch_a_bomb(60)).caught);
+  await page.keyboard.press("Escape");
+  await site.until(on_name_entry, 20, "the name entry");
+  await page.keyboard.type("TAB");
+  await page.keyboard.press("Enter");
+  await site.until(on_title, 30, "the title after the name entry");
+  const options = title_entry(3);
+  await click_at(options.x, options.y);
+  await site.until(on_options, 10, "the options screen");
+  // Player two's buckets go thin.
+  const normal = path.join(img, "options/normal-off.png");
+  const hard = path.join(img, "options/hard.png");
+  await click_at(640 - png_size(normal)[0] + 3, 203);
+  await site.until(() => shows(hard, 640 - png_size(hard)[0], 198), 10, "player two hard");
+  await page.keyboard.press("Escape");
+  await site.until(on_title, 10, "the title after the options screen");
+  // A file the store lacks is stored when the page is hidden.
+  await page.evaluate(() => {
+    FS.writeFile("/settings/unstored", "kept");
+    window.dispatchEvent(new Event("pagehide"));
+  });
+  await site.sleep(1000);
+  console_text = "";
+  await page.reload();
+  await site.until(on_title, 30, "the title after a plain reload");
+  check("what the store lacked is stored when the page is hidden",
+        await page.evaluate(() => FS.analyzePath("/settings/unstored").exists));
+  const kept = await page.evaluate(() => FS.readFile("/settings/.pyrrhex", { encoding: "utf8" }));
+  check("a record signed and a setting changed survive a plain reload",
+        /^highscorer=TAB$/m.test(kept) && /^diff2=hard$/m.test(kept),
+        (kept.match(/^(highscorer?|diff2)=.*$/gm) || []).join(", "));
+  check("the game read it without a warning", !console_text.includes("options file"));
+}
+
 process.exit(status);

@@ -4,8 +4,9 @@
 # native game's title; keys move the highlight and a click chooses an entry; a game starts
 # and a bomb is caught; music and effects reach SDL's disk audio output and are not
 # silent; the options file in %APPDATA%\Pyrrhex\ is rewritten on two runs in a row and keeps
-# its high score; started from another directory the game finds its data; a missing data
-# file gives its message and status 1; --help prints; every orderly end has status 0.
+# its high score, and a record signed is kept when the game is then killed on the title;
+# started from another directory the game finds its data; a missing data file gives its
+# message and status 1; --help prints; every orderly end has status 0.
 # Usage: windows_e2e.sh FOLDER NATIVE_BINARY NATIVE_DATA   (WINEPREFIX set, prefix made)
 set -u
 . "$(dirname "$0")/../e2e/lib.sh"
@@ -139,6 +140,27 @@ for run in 1 2; do
         grep -q '^music=3$' "$file" || fail "run $run lost the high score or a setting: $(cat "$file")"
 done
 echo "the options file is rewritten on two runs in a row and keeps its high score"
+
+# --- A record signed, then the game killed on the title: the record is kept ----------------
+printf 'highscore=1\nhighscorer=NOBODY\n' >"$file"
+run_windows -- --disable-sound
+find_window
+until_shown on_title || fail "no title for the record"
+key Return
+until_shown on_game || fail "Return did not start the game for the record"
+sleep 1
+note_score
+catch_a_bomb || fail "no bomb was caught for the record in 60 s"
+key Escape
+until_shown on_name_entry || fail "the record holder was not asked for a name"
+key w i n e Return
+until_shown on_title || fail "the name entry did not lead back to the title"
+kill -KILL "$game_pid"
+wait "$game_pid" 2>/dev/null
+game_pid=""
+grep -q '^highscorer=WINE$' "$file" && grep -q '^highscore=[1-9][0-9]*$' "$file" ||
+    fail "killed on the title, the signed record was lost: $(cat "$file")"
+echo "a record signed and the game killed on the title: the record is kept"
 
 # --- Started from another directory ----------------------------------------------------------
 mkdir -p "$work/elsewhere"
