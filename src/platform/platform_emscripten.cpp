@@ -155,10 +155,7 @@ Mix_Chunk* load_sound(const std::string& path) {
 }
 
 int audio_chunk_samples() {
-    // Each chunk is a buffer of its own for the page's audio, made, queued and played: 512
-    // samples are 43 a second, where 256 cost twice the CPU. The page keeps two queued
-    // (index.html), so a sound starts within about 130 ms.
-    return 512;
+    return 256;
 }
 
 bool sound_output_advances() {
