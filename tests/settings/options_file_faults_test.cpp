@@ -7,6 +7,7 @@
 // temporary a killed one left.
 #include "harness.h"
 #include "settings/settings.h"
+#include "settings_value.h"
 #include "system/system.h"
 
 #include <gtest/gtest.h>
@@ -52,49 +53,26 @@ int planned_fault(const char* call) {
     return plan.error;
 }
 
-struct Stored {
-    int highscore;
-    std::string highscorer;
-    int zen, width0, width1, effects, music;
-    bool operator==(const Stored& o) const {
-        return highscore == o.highscore && highscorer == o.highscorer && zen == o.zen &&
-               width0 == o.width0 && width1 == o.width1 && effects == o.effects && music == o.music;
-    }
-};
-
-std::ostream& operator<<(std::ostream& os, const Stored& s) {
-    return os << s.highscore << " '" << s.highscorer << "' zen=" << s.zen << " w=" << s.width0
-              << "," << s.width1 << " fx=" << s.effects << " mus=" << s.music;
-}
-
-void set(const Stored& s) {
-    highscore = s.highscore;
-    std::strcpy(highscorer, s.highscorer.c_str());
-    zen = s.zen;
-    width[0] = s.width0;
-    width[1] = s.width1;
-    effects_volume = s.effects;
-    music_volume = s.music;
-}
+using test::Settings;
 
 // The settings as the game reads them from the file.
-Stored as_read() {
+Settings as_read() {
     set_default_options();
     testing::internal::CaptureStderr();
     read_options();
     testing::internal::GetCapturedStderr();
-    return {highscore, highscorer, zen, width[0], width[1], effects_volume, music_volume};
+    return test::current_settings();
 }
 
 // The old file says zen and hard where the new one says normal, so a file that mixed the
 // two would read as neither.
-const Stored old_settings{9000, "OLD HOLDER", 1, 1, 1, 2, 3};
-const Stored new_settings{12345, "NEW HOLDER", 0, 2, 2, 8, 0};
+const Settings old_settings{9000, "OLD HOLDER", 1, 1, 1, 2, 3};
+const Settings new_settings{12345, "NEW HOLDER", 0, 2, 2, 8, 0};
 const std::string short_old = "highscore=9000\nhighscorer=OLD HOLDER\ndetails=zen\ndiff1=hard\n"
                               "diff2=hard\neffects=2\nmusic=3\n";
 // The game's own file with a long note of the player's below it.
 std::string long_old() {
-    set(old_settings);
+    test::set_settings(old_settings);
     TempDir dir;
     setenv("HOME", dir.path.c_str(), 1);
     write_options();
@@ -134,7 +112,7 @@ class OptionsFileFaults : public ::testing::Test {
         std::filesystem::create_directory(home.path);
         std::ofstream(file(), std::ios::binary) << old_text;
         std::ofstream(leftover(), std::ios::binary) << "# Pyrrhex options file\n\nhighsc";
-        set(new_settings);
+        test::set_settings(new_settings);
     }
     // Runs one write under the plan: here, or in a child killed by the plan. Returns what
     // it warned of.
@@ -170,7 +148,7 @@ class OptionsFileFaults : public ::testing::Test {
 
 TEST_F(OptionsFileFaults, EveryFailedOrKilledCallLeavesTheOldFileOrTheNewOneWhole) {
     const std::string long_text = long_old();
-    set(new_settings);
+    test::set_settings(new_settings);
     setenv("HOME", home.path.c_str(), 1);
     write_options();
     const std::string new_text = read_file(file());
@@ -199,7 +177,7 @@ TEST_F(OptionsFileFaults, EveryFailedOrKilledCallLeavesTheOldFileOrTheNewOneWhol
                 p.error = error;
                 const std::string warned = write_under(p);
                 ++tried;
-                const Stored read = as_read();
+                const Settings read = as_read();
                 EXPECT_TRUE(read == old_settings || read == new_settings) << what << ": " << read;
                 // Without a warning the new text is there, at most followed by empty lines.
                 const std::string now = read_file(file());
@@ -216,7 +194,7 @@ TEST_F(OptionsFileFaults, EveryFailedOrKilledCallLeavesTheOldFileOrTheNewOneWhol
                 }
                 // The next write, undisturbed, stores the new file and clears what was left.
                 std::filesystem::remove(leftover());
-                set(new_settings);
+                test::set_settings(new_settings);
                 EXPECT_EQ(write_under(normal), "") << what;
                 EXPECT_EQ(read_file(file()), new_text) << what;
                 EXPECT_EQ(entries(), only_the_file) << what << ": a temporary was left";

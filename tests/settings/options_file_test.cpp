@@ -2,6 +2,7 @@
 // The options file: its exact form, how every kind of line reads, and a safe rewrite.
 #include "harness.h"
 #include "settings/settings.h"
+#include "settings_value.h"
 
 #include <gtest/gtest.h>
 
@@ -22,24 +23,7 @@ namespace {
 using test::read_file;
 using test::TempDir;
 
-struct Settings {
-    int highscore;
-    std::string highscorer;
-    int zen, width0, width1, effects, music;
-    bool operator==(const Settings& o) const {
-        return highscore == o.highscore && highscorer == o.highscorer && zen == o.zen &&
-               width0 == o.width0 && width1 == o.width1 && effects == o.effects && music == o.music;
-    }
-};
-
-std::ostream& operator<<(std::ostream& os, const Settings& s) {
-    return os << s.highscore << " '" << s.highscorer << "' zen=" << s.zen << " w=" << s.width0
-              << "," << s.width1 << " fx=" << s.effects << " mus=" << s.music;
-}
-
-Settings current() {
-    return {highscore, highscorer, zen, width[0], width[1], effects_volume, music_volume};
-}
+using test::Settings;
 
 const Settings defaults{500, "KORVIN DELMA", 0, 2, 2, 7, 5};
 
@@ -58,7 +42,7 @@ class OptionsFile : public ::testing::Test {
         write_file(content);
         set_default_options();
         read_options();
-        return current();
+        return test::current_settings();
     }
     std::string file() const { return home.path + "/.pyrrhex"; }
     TempDir home;
@@ -106,7 +90,7 @@ TEST_F(OptionsFile, WhatIsWrittenReadsBackToTheSameSettings) {
         write_options();
         set_default_options();
         read_options();
-        EXPECT_EQ(current(), s);
+        EXPECT_EQ(test::current_settings(), s);
     }
     EXPECT_NE(read_file(file()).find("diff1=normal\ndiff2=hard\n\n# Set \"effects\""),
               std::string::npos);
@@ -184,7 +168,7 @@ TEST_F(OptionsFile, AMissingFileWarnsAndLeavesTheDefaults) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, "\nWarning: I could not open the options file for read:\n" + file() +
                        "\nThe error that occured was:\nNo such file or directory\n\n");
-    EXPECT_EQ(current(), defaults);
+    EXPECT_EQ(test::current_settings(), defaults);
 }
 
 TEST(OptionFilePath, FollowsHome) {
@@ -287,7 +271,7 @@ TEST_F(OptionsFile, ADirectoryInPlaceOfTheFileWarnsOnReadAndLeavesTheDefaults) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "\nWarning: I could not open the options file for read:\n" + file() +
                   "\nThe error that occured was:\nIs a directory\n\n");
-    EXPECT_EQ(current(), defaults);
+    EXPECT_EQ(test::current_settings(), defaults);
 }
 
 TEST_F(OptionsFile, TheRewrittenFileHasOrdinaryPermissions) {
