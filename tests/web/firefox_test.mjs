@@ -25,8 +25,8 @@ page.on("pageerror", (error) => page_errors.push(error.message));
 let console_text = "";
 page.on("console", (message) => { console_text += message.text() + "\n"; });
 
-const { highlighted, title_entry, click_at, on_title, on_game, on_name_entry, on_options,
-        end_from_title, catch_bomb, shot } = page_tests.game_page(page, data, shot_file);
+const { check_title_and_arrows, title_entry, click_at, on_title, on_game, on_name_entry,
+        on_options, end_from_title, catch_bomb } = page_tests.game_page(page, data, shot_file);
 
 // What the page's sound does: its AudioContext's state, and whether its clock moves.
 async function sound_state() {
@@ -43,21 +43,7 @@ async function sound_state() {
 let status = 0;
 try {
   await page.goto(url);
-  let differing = -1;
-  await site.until(async () => {
-    await shot();
-    differing = site.pixels_differing(shot_file, native_title);
-    return differing === 0;
-  }, 60, "the native title").catch(() => {});
-  check("the title equals the native game's title (no pixel off by more than 4 %)",
-        differing === 0, `${differing} pixels differ`);
-
-  await page.keyboard.press("ArrowDown");
-  await site.until(() => highlighted(1), 10, "entry 1").catch(() => {});
-  check("Down moves the highlight to the second entry", await highlighted(1));
-  await page.keyboard.press("ArrowUp");
-  await site.until(() => highlighted(0), 10, "entry 0").catch(() => {});
-  check("Up moves it back to the first", await highlighted(0));
+  await check_title_and_arrows(check, native_title, 60);
   console.log(`     the page's sound after a key: ${await sound_state()}`);
 
   const options = title_entry(3);

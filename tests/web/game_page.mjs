@@ -53,6 +53,25 @@ export function game_page(page, data_dir, shot_file) {
     }
     return true;
   }
+  // A visit's first checks: the title as the native game shows it (given as a shot of it),
+  // then the highlight moved down and back by the arrow keys.
+  async function check_title_and_arrows(check, native_title, seconds) {
+    let differing = -1;
+    await site.until(async () => {
+      await shot();
+      differing = site.pixels_differing(shot_file, native_title);
+      return differing === 0;
+    }, seconds, "the native title").catch(() => {});
+    check("the title equals the native game's title (no pixel off by more than 4 %)",
+          differing === 0, `${differing} pixels differ`);
+
+    await page.keyboard.press("ArrowDown");
+    await site.until(() => highlighted(1), 10, "entry 1").catch(() => {});
+    check("Down moves the highlight to the second entry", await highlighted(1));
+    await page.keyboard.press("ArrowUp");
+    await site.until(() => highlighted(0), 10, "entry 0").catch(() => {});
+    check("Up moves it back to the first", await highlighted(0));
+  }
   // Where a point of the game's 640x480 is on the page, the canvas being scaled to fit.
   async function on_page(x, y) {
     const r = await page.evaluate(() => {
@@ -117,7 +136,8 @@ export function game_page(page, data_dir, shot_file) {
   const ended = () =>
     page.evaluate(() => document.getElementById("ended").style.display === "flex");
   return {
-    img, shot, shows, shows_part, centred, title_entry, highlighted, on_page, click_at, ended,
+    img, shot, shows, shows_part, centred, title_entry, highlighted, check_title_and_arrows,
+    on_page, click_at, ended,
     lowest_bomb_x, catch_bomb,
     on_title: () => shows(path.join(img, "title/title.png"), 0, 0),
     on_game: () => shows_part(path.join(img, "game/background.png"), 40, 140, 120, 60),

@@ -27,8 +27,9 @@ page.on("pageerror", (error) => page_errors.push(error.message));
 let console_text = "";
 page.on("console", (message) => { console_text += message.text() + "\n"; });
 
-const { img, shot, shows, centred, title_entry, highlighted, click_at, ended, on_title, on_game,
-        on_name_entry, on_options, end_from_title, lowest_bomb_x, catch_bomb } =
+const { img, shot, shows, centred, title_entry, highlighted, check_title_and_arrows, click_at,
+        ended, on_title, on_game, on_name_entry, on_options, end_from_title, lowest_bomb_x,
+        catch_bomb } =
   page_tests.game_page(page, data, shot_file);
 
 // The loudest sample the page sent to its speakers over the next ms milliseconds.
@@ -52,21 +53,7 @@ async function catch_a_bomb(seconds) {
 let status = 0;
 try {
   await page.goto(url);
-  let differing = -1;
-  await site.until(async () => {
-    await shot();
-    differing = site.pixels_differing(shot_file, native_title);
-    return differing === 0;
-  }, 30, "the native title").catch(() => {});
-  check("the title equals the native game's title (no pixel off by more than 4 %)",
-        differing === 0, `${differing} pixels differ`);
-
-  await page.keyboard.press("ArrowDown");
-  await site.until(() => highlighted(1), 10, "entry 1").catch(() => {});
-  check("Down moves the highlight to the second entry", await highlighted(1));
-  await page.keyboard.press("ArrowUp");
-  await site.until(() => highlighted(0), 10, "entry 0").catch(() => {});
-  check("Up moves it back to the first", await highlighted(0));
+  await check_title_and_arrows(check, native_title, 30);
 
   // A pad the browser shows only now, as it does once a button was pressed on the page.
   // The game reads a pad's state as it polls, so a button is held until its press is seen.
