@@ -28,7 +28,9 @@ Mix_Music* free_music(Mix_Music* music) {
 } // namespace
 
 bool open_audio() {
-    return Mix_OpenAudio(22050, AUDIO_S16LSB, 2, audio_chunk_samples()) == 0;
+    if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, audio_chunk_samples()) == 0) return true;
+    sound_output_failed();
+    return false;
 }
 
 Mix_Music* load_music(const std::string& path) {

@@ -38,6 +38,9 @@ int audio_chunk_samples();
 // page that may not make sound (sound blocked, no sound device, no key pressed yet) never
 // sees, its mixer then standing still with every sound in it.
 bool sound_output_advances();
+// After the mixer could not open the sound output: leaves nothing of the failed output
+// behind, so that the game plays on without sound as it does with sound turned off.
+void sound_output_failed();
 
 // --- Pads ---------------------------------------------------------------------------------
 // Which of a pad's buttons and axes mean what to the screens.

@@ -60,6 +60,14 @@ EM_JS(int, audio_clock_moves, (), {
     return now - seen.at < 500;
 });
 
+// Emscripten's SDL 1.2 audio adds a callback run after every sleep before it looks for Web
+// Audio, and keeps it when it finds none. Such a callback ends the runtime (exit 0) when
+// nothing else keeps it alive, which only the audio's own timers did: the game then ran on
+// with no sleep sleeping and froze the page. The audio's is the game's only such callback.
+EM_JS(void, drop_sleep_callbacks, (), {
+    if (typeof Asyncify != "undefined") Asyncify.sleepCallbacks.length = 0;
+});
+
 // The page learns of the name entry from an event of its window.
 EM_JS(void, tell_page_name_entry, (int shown), {
     window.dispatchEvent(new CustomEvent("pyrrhex-name-entry", {detail : {shown : !!shown}}));
@@ -160,6 +168,10 @@ int audio_chunk_samples() {
 
 bool sound_output_advances() {
     return audio_clock_moves() != 0;
+}
+
+void sound_output_failed() {
+    drop_sleep_callbacks();
 }
 
 void name_entry_shown(bool shown) {

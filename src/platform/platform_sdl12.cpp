@@ -52,6 +52,10 @@ bool sound_output_advances() {
     return true;
 }
 
+void sound_output_failed() {
+    // SDL 1.2 leaves nothing behind an audio device it could not open.
+}
+
 void name_entry_shown(bool) {
     // A desktop window has no page around it.
 }

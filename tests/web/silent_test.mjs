@@ -3,7 +3,8 @@
 // block sound or on a machine without a sound device: its AudioContext stays suspended
 // whatever the player presses. Every missed bomb's explosion still ends, so a game goes on
 // to game over and back to the title; the high-score screen sprays its texts and its face
-// rises.
+// rises. Then on a page without Web Audio at all: the game plays without sound, as with
+// sound turned off.
 // Usage: node silent_test.mjs SITE_DIR DATA_DIR WORK_DIR
 import path from "node:path";
 import * as site from "./site.mjs";
@@ -27,6 +28,12 @@ function never_sound() {
   }
   window.AudioContext = Silent;
   window.webkitAudioContext = Silent;
+}
+
+// Before the page's own scripts: a browser without Web Audio.
+function no_web_audio() {
+  delete window.AudioContext;
+  delete window.webkitAudioContext;
 }
 
 const { server, url } = await site.serve(site_dir);
@@ -77,6 +84,26 @@ try {
   await site.until(on_title, 20, "the title").catch(() => {});
   check("Escape returns to the title", await on_title());
   await end_from_title();
+
+  // Without Web Audio: a game starts, a wave falls and the page still answers.
+  const quiet = await browser.newPage();
+  await quiet.setViewport({ width: 800, height: 640 });
+  await quiet.evaluateOnNewDocument(no_web_audio);
+  quiet.on("pageerror", (error) => page_errors.push(error.message));
+  const without = page_tests.game_page(quiet, data, path.join(work, "no-audio-shot.png"));
+  await quiet.goto(url);
+  await site.until(without.on_title, 30, "the title without Web Audio");
+  await quiet.keyboard.press("Enter");
+  await site.until(without.on_game, 10, "a game").catch(() => {});
+  check("without Web Audio, Enter starts a game", await without.on_game());
+  await quiet.keyboard.press(" "); // Space
+  await site.sleep(2000);
+  const answer = await Promise.race([quiet.evaluate(() => "answered"), site.sleep(10000)]);
+  check("the page answers while the wave falls", answer === "answered");
+  await quiet.keyboard.press("Escape");
+  await site.until(without.on_title, 20, "the title").catch(() => {});
+  check("Escape returns to the title", await without.on_title());
+  await without.end_from_title();
 } catch (error) {
   failed_by(error);
   status = 1;
