@@ -8,8 +8,10 @@
 //   - the bare program (bench/bare_canvas.c: a 640x480 canvas filled and presented every
 //     45 ms, the site's flags, its canvas scaled as the site's) and an empty page.
 // Then the game's and the title's CPU against the bare program's (goals: 1.0 and 0.5), the
-// game's frame period during play (goal 45 ms within 2 %) and how far ahead of the output
-// its sound is queued (the latency of an effect; goal under 150 ms).
+// game's frame period during play (goal 45 ms within 2 %) and the latency of an effect (goal
+// under 150 ms): the output pulls the mixer in requests of a fixed size, so an effect waits
+// at most the longest gap between two requests to be mixed, then one request's length and
+// the output's own latency to be heard.
 // Usage: node web_cpu.mjs SITE_DIR BENCH_SITE_DIR
 import fs from "node:fs";
 import * as site from "./site.mjs";
@@ -70,8 +72,8 @@ async function game_loaded(page) {
                    "the game");
   await site.sleep(3000);
 }
-// The same, with every wait the game starts (not its waking) noted, and how far ahead of
-// the output the sound is queued (with the output's own base latency), every 50 ms.
+// The same, with every wait the game starts (not its waking) noted, and every request of
+// the sound output.
 async function game_ready(page) {
   await game_loaded(page);
   await page.evaluate(() => {
@@ -81,19 +83,25 @@ async function game_ready(page) {
       if (Asyncify.state === Asyncify.State.Normal) window.__sleeps.push([performance.now(), ms]);
       return sleep(ms);
     };
-    window.__ahead = [];
-    setInterval(() => {
-      const c = SDL.audioContext;
-      if (c && c.state === "running" && SDL.audio && SDL.audio.nextPlayTime)
-        window.__ahead.push(SDL.audio.nextPlayTime - c.currentTime + (c.baseLatency || 0));
-    }, 50);
+    window.__requests = [];
+    const output = Module.soundOutput;
+    const pull = output.onaudioprocess;
+    output.onaudioprocess = function (event) {
+      window.__requests.push(performance.now());
+      return pull.call(this, event);
+    };
   });
 }
 // A frame of the game waits once, through a wait of 0 that lets the page present first.
 async function frames_and_sound(page) {
   return page.evaluate(() => {
     const starts = window.__sleeps.filter(([, ms]) => ms === 0).map(([t]) => t);
-    return { periods: starts.slice(1).map((t, i) => t - starts[i]), ahead: window.__ahead };
+    const r = window.__requests;
+    const c = SDL.audioContext;
+    return { periods: starts.slice(1).map((t, i) => t - starts[i]),
+             gaps: r.slice(1).map((t, i) => t - r[i]),
+             request_ms: Module.soundOutput.bufferSize / c.sampleRate * 1000,
+             output_ms: ((c.baseLatency || 0) + (c.outputLatency || 0)) * 1000 };
   });
 }
 
@@ -104,7 +112,7 @@ const play = await measure(site_server.url, {
     await game_ready(page);
     await page.keyboard.press("Enter");
     await site.sleep(1000);
-    await page.evaluate(() => { window.__sleeps = []; window.__ahead = []; });
+    await page.evaluate(() => { window.__sleeps = []; window.__requests = []; });
   },
   during: (page) => page.keyboard.press(" "), // Space
   after: frames_and_sound,
@@ -136,9 +144,12 @@ console.log(`CPU of ${seconds} s in the browser's processes: play ${s(play.cpu)}
 console.log(`play / bare program ${(play.cpu / bare.cpu).toFixed(2)} (goal at most 1.0); ` +
             `idle title / bare program ${(title.cpu / bare.cpu).toFixed(2)}, before any key ` +
             `${(silent_title.cpu / bare.cpu).toFixed(2)} (goal at most 0.5)`);
-const { periods, ahead } = play.seen;
+const { periods, gaps, request_ms, output_ms } = play.seen;
 const m = median(periods);
+const longest = Math.max(...gaps);
 console.log(`play: frame period median ${m.toFixed(1)} ms over ${periods.length} frames ` +
-            `(${((m / 45 - 1) * 100).toFixed(1)} % from 45 ms; goal within 2 %); sound queued ` +
-            `ahead of the output: median ${(median(ahead) * 1000).toFixed(0)} ms, at most ` +
-            `${(Math.max(...ahead) * 1000).toFixed(0)} ms (goal under 150 ms)`);
+            `(${((m / 45 - 1) * 100).toFixed(1)} % from 45 ms; goal within 2 %); the sound ` +
+            `output's requests ${request_ms.toFixed(0)} ms long, ${median(gaps).toFixed(0)} ms ` +
+            `apart (median), at most ${longest.toFixed(0)} ms; output latency ` +
+            `${output_ms.toFixed(0)} ms; an effect heard within ` +
+            `${(longest + request_ms + output_ms).toFixed(0)} ms (goal under 150 ms)`);

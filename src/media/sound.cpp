@@ -28,9 +28,7 @@ Mix_Music* free_music(Mix_Music* music) {
 } // namespace
 
 bool open_audio() {
-    if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, audio_chunk_samples()) == 0) return true;
-    sound_output_failed();
-    return false;
+    return open_mixer();
 }
 
 Mix_Music* load_music(const std::string& path) {

@@ -31,16 +31,15 @@ void blit_surface(SDL_Surface* src, SDL_Rect* src_rect, SDL_Surface* dst, SDL_Re
 // --- Sound --------------------------------------------------------------------------------
 // A WAV sound read whole into a chunk; null when that fails.
 Mix_Chunk* load_sound(const std::string& path);
-// The mixer's chunk, in samples of 22050 Hz stereo: what the output is handed at a time.
-int audio_chunk_samples();
+// Opens the mixer on the system's sound output at 22050 Hz, 16-bit stereo, in chunks of 256
+// samples; false (SDL's error set) when there is none, and then nothing of it is left
+// behind, so that the game plays on without sound as it does with sound turned off.
+bool open_mixer();
 // Whether the sound output is playing on: a sound that starts now will end. On a desktop
 // always; in a browser only while the page's AudioContext runs and its clock moves, which a
 // page that may not make sound (sound blocked, no sound device, no key pressed yet) never
 // sees, its mixer then standing still with every sound in it.
 bool sound_output_advances();
-// After the mixer could not open the sound output: leaves nothing of the failed output
-// behind, so that the game plays on without sound as it does with sound turned off.
-void sound_output_failed();
 
 // --- Pads ---------------------------------------------------------------------------------
 // Which of a pad's buttons and axes mean what to the screens.

@@ -60,12 +60,72 @@ EM_JS(int, audio_clock_moves, (), {
     return now - seen.at < 500;
 });
 
-// Emscripten's SDL 1.2 audio adds a callback run after every sleep before it looks for Web
-// Audio, and keeps it when it finds none. Such a callback ends the runtime (exit 0) when
-// nothing else keeps it alive, which only the audio's own timers did: the game then ran on
-// with no sleep sleeping and froze the page. The audio's is the game's only such callback.
-EM_JS(void, drop_sleep_callbacks, (), {
-    if (typeof Asyncify != "undefined") Asyncify.sleepCallbacks.length = 0;
+// The page's sound: one AudioContext asking for an output buffer of 30 ms (a browser takes
+// about 10 ms for an interactive page, and its audio threads then wake three times as often).
+// SDL uses a context it finds; a browser without Web Audio leaves SDL to find none.
+EM_JS(void, make_sound_context, (), {
+    if (SDL.audioContext || typeof AudioContext == "undefined") return;
+    try {
+        SDL.audioContext = new AudioContext({latencyHint : 0.03});
+    } catch (error) {
+        // SDL looks for one of its own.
+    }
+});
+
+// Emscripten's SDL 1.2 audio feeds its context from timers, a buffer node for every chunk,
+// each started at a time reckoned from the context's clock; with an output buffer larger
+// than the browser's smallest, chunks started late garble the music. Here the output pulls
+// the mixer instead: a script node (Module.soundOutput) asks for 1024 samples of the
+// context's rate at a time (23 ms at 44100 Hz) and gets the mixer's chunks, read at 22050 Hz
+// between neighbouring samples as a buffer node would. SDL's own feeding stops: no chunk is
+// queued, and the callback it runs after every sleep is dropped. Such a callback ends the
+// runtime (exit 0) when nothing else keeps it alive, and without SDL's timers nothing would:
+// the game would then run on with no sleep sleeping and freeze the page. SDL keeps that
+// callback when it finds no Web Audio too; it is the game's only one. An effect is mixed
+// within one request of being played and heard one request and the output's latency later.
+EM_JS(void, pull_sound_output, (int opened), {
+    const audio = SDL.audio;
+    if (opened && audio && (audio.format != 0x8010 || audio.channels != 2))
+        return; // not the 16-bit stereo asked for: SDL feeds it as it would
+    Asyncify.sleepCallbacks.length = 0;
+    if (!opened || !audio) return;
+    audio.numSimultaneouslyQueuedBuffers = 0;
+    const context = SDL.audioContext;
+    const node = context.createScriptProcessor(1024, 0, 2);
+    const step = audio.freq / context.sampleRate; // the mixer's samples per output sample
+    const frames = audio.samples;                 // in a chunk
+    // The chunk being read, after the last sample of the one before it.
+    const chunk = new Float32Array(2 * (frames + 1));
+    let at = frames; // where the next output sample lies, in samples of chunk
+    node.onaudioprocess = function(event) {
+        const left = event.outputBuffer.getChannelData(0);
+        const right = event.outputBuffer.getChannelData(1);
+        if (SDL.audio != audio || audio.paused) {
+            left.fill(0);
+            right.fill(0);
+            if (SDL.audio != audio) node.disconnect();
+            return;
+        }
+        for (let i = 0; i < left.length; ++i) {
+            while (at >= frames) {
+                chunk[0] = chunk[2 * frames];
+                chunk[1] = chunk[2 * frames + 1];
+                dynCall_viii(audio.callback, audio.userdata, audio.buffer, audio.bufferSize);
+                const samples =
+                    HEAP16.subarray(audio.buffer >> 1, (audio.buffer >> 1) + 2 * frames);
+                for (let s = 0; s < 2 * frames; ++s)
+                    chunk[s + 2] = samples[s] / 32768;
+                at -= frames;
+            }
+            const whole = Math.floor(at);
+            const part = at - whole;
+            left[i] = chunk[2 * whole] * (1 - part) + chunk[2 * whole + 2] * part;
+            right[i] = chunk[2 * whole + 1] * (1 - part) + chunk[2 * whole + 3] * part;
+            at += step;
+        }
+    };
+    node.connect(context.destination);
+    Module.soundOutput = node;
 });
 
 // The page learns of the name entry from an event of its window.
@@ -162,16 +222,15 @@ Mix_Chunk* load_sound(const std::string& path) {
     return Mix_LoadWAV_RW(pyrrhex_rw_from_file(path.c_str(), "rb"), 1);
 }
 
-int audio_chunk_samples() {
-    return 256;
+bool open_mixer() {
+    make_sound_context();
+    const bool opened = Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256) == 0;
+    pull_sound_output(opened ? 1 : 0);
+    return opened;
 }
 
 bool sound_output_advances() {
     return audio_clock_moves() != 0;
-}
-
-void sound_output_failed() {
-    drop_sleep_callbacks();
 }
 
 void name_entry_shown(bool shown) {

@@ -43,17 +43,13 @@ Mix_Chunk* load_sound(const std::string& path) {
     return Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
 }
 
-int audio_chunk_samples() {
-    return 256;
+bool open_mixer() {
+    return Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256) == 0;
 }
 
 bool sound_output_advances() {
     // A desktop's audio device plays on, or SDL falls back to one that does.
     return true;
-}
-
-void sound_output_failed() {
-    // SDL 1.2 leaves nothing behind an audio device it could not open.
 }
 
 void name_entry_shown(bool) {
