@@ -180,7 +180,12 @@ async function play_to_game_over(p) {
       down = false;
     }
     await site.sleep(30);
-    if (site.pixels_differing(await p.shot(), before, "192x32+416+2") > 0) caught = true;
+    // A missed bomb's white flash changes the score box for 50 ms; a catch changes it for
+    // good (a flash taken for a catch left the score at 0, no record, and no name entry).
+    if (site.pixels_differing(await p.shot(), before, "192x32+416+2") > 0) {
+      await site.sleep(300);
+      caught = site.pixels_differing(await p.shot(), before, "192x32+416+2") > 0;
+    }
   }
   if (down) await p.touch("touchEnd", []);
   check(`${p.name}: a finger dragged across the game moves the buckets and catches a bomb`, caught);
