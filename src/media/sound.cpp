@@ -28,7 +28,8 @@ Mix_Music* free_music(Mix_Music* music) {
 } // namespace
 
 bool open_audio() {
-    return open_mixer();
+    // 256-sample chunks: what the output is handed at a time.
+    return open_mixer(22050, AUDIO_S16LSB, 2, 256);
 }
 
 Mix_Music* load_music(const std::string& path) {

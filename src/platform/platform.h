@@ -31,10 +31,10 @@ void blit_surface(SDL_Surface* src, SDL_Rect* src_rect, SDL_Surface* dst, SDL_Re
 // --- Sound --------------------------------------------------------------------------------
 // A WAV sound read whole into a chunk; null when that fails.
 Mix_Chunk* load_sound(const std::string& path);
-// Opens the mixer on the system's sound output at 22050 Hz, 16-bit stereo, in chunks of 256
-// samples; false (SDL's error set) when there is none, and then nothing of it is left
-// behind, so that the game plays on without sound as it does with sound turned off.
-bool open_mixer();
+// Mix_OpenAudio on the system's sound output (a browser's pulls the mixer's chunks when the
+// format is 16-bit stereo); false (SDL's error set) when there is none, and then nothing of
+// it is left behind, so that the game plays on without sound as with sound turned off.
+bool open_mixer(int rate, Uint16 format, int channels, int chunk_samples);
 // Whether the sound output is playing on: a sound that starts now will end. On a desktop
 // always; in a browser only while the page's AudioContext runs and its clock moves, which a
 // page that may not make sound (sound blocked, no sound device, no key pressed yet) never

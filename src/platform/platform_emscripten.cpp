@@ -222,9 +222,9 @@ Mix_Chunk* load_sound(const std::string& path) {
     return Mix_LoadWAV_RW(pyrrhex_rw_from_file(path.c_str(), "rb"), 1);
 }
 
-bool open_mixer() {
+bool open_mixer(int rate, Uint16 format, int channels, int chunk_samples) {
     make_sound_context();
-    const bool opened = Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256) == 0;
+    const bool opened = Mix_OpenAudio(rate, format, channels, chunk_samples) == 0;
     pull_sound_output(opened ? 1 : 0);
     return opened;
 }

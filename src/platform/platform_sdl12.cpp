@@ -43,8 +43,8 @@ Mix_Chunk* load_sound(const std::string& path) {
     return Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
 }
 
-bool open_mixer() {
-    return Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256) == 0;
+bool open_mixer(int rate, Uint16 format, int channels, int chunk_samples) {
+    return Mix_OpenAudio(rate, format, channels, chunk_samples) == 0;
 }
 
 bool sound_output_advances() {
