@@ -19,7 +19,7 @@ LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
 .PHONY: all deps build run install test check check-deep configure-sanitize test-sanitize \
         test-valgrind fuzz bench format clean deb test-deb test-classic-sdl windows test-windows \
-        bench-windows web web-node test-web bench-web
+        bench-windows web web-node test-web bench-web release test-reproducible
 
 all: build
 
@@ -42,7 +42,8 @@ test: build
 # The deep checks, which CI runs after `make test`.
 check: test
 	$(MAKE) check-deep
-check-deep: test-sanitize test-valgrind test-deb test-classic-sdl test-windows test-web
+check-deep: test-sanitize test-valgrind test-deb test-classic-sdl test-windows test-web \
+            test-reproducible
 
 # The end-to-end screens and the whole visit on classic SDL 1.2.15, downloaded from Debian
 # into the build tree and loaded through LD_LIBRARY_PATH, never installed.
@@ -151,6 +152,22 @@ bench-web: web web-node
 	bench/web_bench.sh $(WEB_BUILD)/site $(WEB_BUILD)/bench-site $(WEB_NODE)
 	bench/web_music.sh $(WEB_BUILD)/site $(BUILD) $(WEB_NODE)
 
+# A release in $(DIST)/: the .deb and its dbgsym, the Windows zip and installer, the site as a
+# zip, the release's notes from packaging/debian/changelog (which holds the version) and
+# SHA256SUMS. Only the generator of the native build is built, for the data tree.
+DIST ?= dist
+release: web deb
+	sh scripts/install-deps.sh windows
+	scripts/build-windows.sh $(BUILD) $(WINDOWS_DIR) $(JOBS)
+	scripts/release.sh $(DIST) $(DEB_DIR) $(WINDOWS_DIR) $(WEB_BUILD)
+
+# The release built twice from HEAD and compared byte for byte, the second time in a fresh
+# clone elsewhere with umask 077 and another TZ and locale; diffoscope shows what differs.
+# The first is this tree's own builds when the tree is clean, else another fresh clone's.
+test-reproducible:
+	sh scripts/install-deps.sh release
+	tests/release/reproducible_test.sh $(JOBS)
+
 bench: build
 	./$(BUILD)/bench/startup_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 	./$(BUILD)/bench/frame_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
@@ -166,4 +183,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(DEB_DIR) $(WINDOWS_DIR) $(WEB_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(DEB_DIR) $(WINDOWS_DIR) $(WEB_BUILD) $(DIST)

@@ -11,14 +11,12 @@ mkdir -p "$1"
 out=$(cd "$1" && pwd)
 jobs=${2:-$(nproc)}
 
-# The package's version is the project's: the changelog must have caught up with it.
-version=$(sed -n 's/^project(pyrrhex VERSION \([^ )]*\).*/\1/p' "$root/CMakeLists.txt")
-logged=$(dpkg-parsechangelog -l "$root/packaging/debian/changelog" -S Version)
-if [ "$version" != "$logged" ]; then
-    echo "CMakeLists.txt says version $version, packaging/debian/changelog $logged:" \
-        "add a changelog entry (dch -v $version)" >&2
-    exit 1
-fi
+# The version is the changelog's latest entry's, as the game's build reads it.
+version=$(dpkg-parsechangelog -l "$root/packaging/debian/changelog" -S Version)
+# Every time stamp in the package is the commit's (dpkg-buildpackage would take the
+# changelog's).
+SOURCE_DATE_EPOCH=$("$root/scripts/source-date-epoch.sh")
+export SOURCE_DATE_EPOCH
 
 # The staging copy: what git tracks or would add, as it is in the working tree (so the
 # builds, the editor's files and the repository itself stay out); where there is no git,

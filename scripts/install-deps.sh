@@ -6,8 +6,10 @@
 # cross-building the Windows game and testing it under wine need (`make windows`); `web`
 # what building, testing and measuring the site needs (`make web`, `make test-web`):
 # emscripten, chromium, firefox-esr and node from Debian (the test's node packages come
-# from npm, into the site's build tree). Uses sudo when not run as root.
-# Usage: install-deps.sh [deb|windows|web]
+# from npm, into the site's build tree); `release` all of those and what checking that a
+# release rebuilds the same needs (`make release`, `make test-reproducible`). Uses sudo when
+# not run as root.
+# Usage: install-deps.sh [deb|windows|web|release]
 set -eu
 
 build="build-essential cmake pkg-config
@@ -20,17 +22,21 @@ desktop-file-utils appstream mandoc valgrind libclang-rt-14-dev time"
 deb="debhelper dpkg-dev lintian"
 # The Windows game: mingw-w64 with posix threads, Debian's sources of its libraries
 # (dpkg-dev unpacks them), zlib built for it, icotool for its icon, GoogleTest's source for
-# its unit tests, wine with Xvfb to run them, and node for the measure of its music.
+# its unit tests, wine with Xvfb to run them, and node for the measure of its music; NSIS for
+# its installer, and lnkinfo to read the installer's shortcut in its test.
 windows="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev icoutils zip googletest
-wine wine64 xvfb xauth xdotool imagemagick nodejs"
+wine wine64 xvfb xauth xdotool imagemagick nodejs nsis liblnk-utils"
 web="emscripten chromium firefox-esr nodejs"
+# The release: diffoscope shows where two builds of it differ.
+release="diffoscope-minimal"
 
 case "${1:-}" in
     "") packages="$build $test" ;;
     deb) packages="$build $deb" ;;
     windows) packages="$build $windows" ;;
     web) packages="$build $web" ;;
-    *) echo "usage: install-deps.sh [deb|windows|web]" >&2; exit 2 ;;
+    release) packages="$build $deb $windows $web $release" ;;
+    *) echo "usage: install-deps.sh [deb|windows|web|release]" >&2; exit 2 ;;
 esac
 
 missing=""

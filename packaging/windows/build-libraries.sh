@@ -39,11 +39,14 @@ done_with() { echo "$recipe" >"$dir/build/$1.done"; }
 
 common="--host=$host --prefix=$prefix --quiet"
 cflags="-O2 -g0"
+# No time stamp in a DLL's header: the same sources link to the same bytes. Each DLL is
+# stripped by its link (strip would stamp it again).
+ldflags="-Wl,--no-insert-timestamp"
 
 if begin sdl; then
     # Standard output and error stay the program's own (SDL would send them to files).
     "$(src libsdl1.2)configure" $common --enable-shared --disable-static \
-        --disable-stdio-redirect --disable-nasm CFLAGS="$cflags"
+        --disable-stdio-redirect --disable-nasm CFLAGS="$cflags" LDFLAGS="$ldflags -Wl,--strip-all"
     make -j"$jobs" >/dev/null
     make install >/dev/null
     done_with sdl
@@ -71,7 +74,7 @@ if begin mixer; then
         CFLAGS="$cflags -DMIKMOD_STATIC"
     mkdir -p build
     make -j"$jobs" build/libSDL_mixer.la >/dev/null
-    "$CXX" -shared -s -o "$prefix/bin/SDL_mixer.dll" \
+    "$CXX" -shared -s $ldflags -o "$prefix/bin/SDL_mixer.dll" \
         -Wl,--out-implib,"$prefix/lib/libSDL_mixer.dll.a" \
         -Wl,--whole-archive build/.libs/libSDL_mixer.a -Wl,--no-whole-archive \
         "$prefix/lib/libmikmod.a" "$prefix/lib/libSDL.dll.a" -static
@@ -87,7 +90,6 @@ if begin png; then
     make install >/dev/null
     done_with png
 fi
-"$STRIP" "$prefix/bin/SDL.dll"
 
 # What the zip must carry for each library in it: its licence, and where its source is.
 licences="$prefix/licences"
