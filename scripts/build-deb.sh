@@ -38,6 +38,10 @@ else
 fi
 rm -rf "$stage/debian"
 cp -a packaging/debian "$stage/debian"
+# Each file the package takes from the tree as it is (the desktop entry, the copyright, ...)
+# keeps its time in the package unless it is newer than SOURCE_DATE_EPOCH: every staged
+# file gets that time, so that the same commit packs the same times from any checkout.
+find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
 rm -f "$out"/pyrrhex_"$version"_* "$out"/pyrrhex-dbgsym_"$version"_*

@@ -38,7 +38,8 @@ begin() {
 done_with() { echo "$recipe" >"$dir/build/$1.done"; }
 
 common="--host=$host --prefix=$prefix --quiet"
-cflags="-O2 -g0"
+# The sources' paths (in SDL's assertions) are written relative to this directory.
+cflags="-O2 -g0 -ffile-prefix-map=$dir=."
 # No time stamp in a DLL's header: the same sources link to the same bytes. Each DLL is
 # stripped by its link (strip would stamp it again).
 ldflags="-Wl,--no-insert-timestamp"
