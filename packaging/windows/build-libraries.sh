@@ -75,10 +75,13 @@ if begin mixer; then
         CFLAGS="$cflags -DMIKMOD_STATIC"
     mkdir -p build
     make -j"$jobs" build/libSDL_mixer.la >/dev/null
-    "$CXX" -shared -s $ldflags -o "$prefix/bin/SDL_mixer.dll" \
-        -Wl,--out-implib,"$prefix/lib/libSDL_mixer.dll.a" \
+    # Linked here under its own name: ld chooses a DLL's base address from the name it is
+    # given, and a path would make it depend on where the tree was checked out.
+    "$CXX" -shared -s $ldflags -o SDL_mixer.dll -Wl,--out-implib,libSDL_mixer.dll.a \
         -Wl,--whole-archive build/.libs/libSDL_mixer.a -Wl,--no-whole-archive \
         "$prefix/lib/libmikmod.a" "$prefix/lib/libSDL.dll.a" -static
+    cp SDL_mixer.dll "$prefix/bin/"
+    cp libSDL_mixer.dll.a "$prefix/lib/"
     cp "$(src sdl-mixer1.2)SDL_mixer.h" "$prefix/include/SDL/"
     cp SDL_mixer.pc "$prefix/lib/pkgconfig/"
     done_with mixer
