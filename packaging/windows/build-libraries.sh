@@ -75,11 +75,12 @@ if begin mixer; then
         CFLAGS="$cflags -DMIKMOD_STATIC"
     mkdir -p build
     make -j"$jobs" build/libSDL_mixer.la >/dev/null
-    # Linked here under its own name: ld chooses a DLL's base address from the name it is
-    # given, and a path would make it depend on where the tree was checked out.
+    # Linked here under its own name, and with the libraries named relative to here: ld
+    # chooses a DLL's base address from its name and orders its imports by the names of the
+    # files they come from, so that paths would make both depend on where the tree is.
     "$CXX" -shared -s $ldflags -o SDL_mixer.dll -Wl,--out-implib,libSDL_mixer.dll.a \
         -Wl,--whole-archive build/.libs/libSDL_mixer.a -Wl,--no-whole-archive \
-        "$prefix/lib/libmikmod.a" "$prefix/lib/libSDL.dll.a" -static
+        ../../prefix/lib/libmikmod.a ../../prefix/lib/libSDL.dll.a -static
     cp SDL_mixer.dll "$prefix/bin/"
     cp libSDL_mixer.dll.a "$prefix/lib/"
     cp "$(src sdl-mixer1.2)SDL_mixer.h" "$prefix/include/SDL/"
