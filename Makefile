@@ -98,12 +98,14 @@ test-deb: deb
 	tests/deb/sdl_dependency_test.sh $(DEB_DIR)
 
 # The Windows game, cross-built with mingw-w64 from Debian's sources of its libraries, with
-# the native build's data tree: $(WINDOWS_DIR)/Pyrrhex-<version>-win64.zip.
+# the native build's data tree: $(WINDOWS_DIR)/Pyrrhex-<version>-win64.zip and its installer
+# $(WINDOWS_DIR)/Pyrrhex-<version>-win64-setup.exe.
 windows: build
 	sh scripts/install-deps.sh windows
 	scripts/build-windows.sh $(BUILD) $(WINDOWS_DIR) $(JOBS)
 
-# Its tests under wine and Xvfb: the system's side, and the zipped folder end to end.
+# Its tests under wine and Xvfb: the system's side, the zipped folder end to end, and the
+# installer installed, played, upgraded and uninstalled.
 test-windows: windows
 	cd $(WINDOWS_DIR)/game && ctest --output-on-failure -j$(JOBS)
 
