@@ -55,7 +55,7 @@ for file in $(cd first && LC_ALL=C ls); do
         echo "same bytes: $file ($(wc -c <"first/$file") bytes)"
     else
         echo "DIFFERENT: $file"
-        diffoscope --text - --max-report-size 400000 "first/$file" "second/$file" || true
+        diffoscope --text - --max-text-report-size 200000 "first/$file" "second/$file" || true
         differ=1
     fi
 done
