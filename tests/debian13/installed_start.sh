@@ -24,7 +24,7 @@ ldd /usr/games/pyrrhex | grep -q 'not found' && fail "unresolved libraries: $(ld
 
 env -i /usr/games/pyrrhex --help >"$work/help.txt" 2>&1 ||
     fail "pyrrhex --help ended with $?: $(cat "$work/help.txt")"
-grep -q '^Usage: .*pyrrhex \[-?\] \[--help\]' "$work/help.txt" ||
+grep -q '^Usage: /usr/games/pyrrhex ' "$work/help.txt" && grep -q -- '--disable-sound' "$work/help.txt" ||
     fail "pyrrhex --help printed no usage: $(cat "$work/help.txt")"
 
 mkdir -p "$work/home"
