@@ -117,7 +117,8 @@ in_system() {
     chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin /bin/bash -c "$1"
 }
-in_system 'cd /root && git clone -q head.bundle pyrrhex && git -C pyrrhex log -1 --format=%h' ||
+in_system 'cd /root && git -c init.defaultBranch=main -c advice.detachedHead=false clone -q head.bundle pyrrhex &&
+    git -C pyrrhex log -1 --format="clone of %h: %s"' ||
     fail "git clone in the system"
 
 step() {
