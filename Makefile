@@ -43,7 +43,7 @@ test: build
 check: test
 	$(MAKE) check-deep
 check-deep: test-sanitize test-valgrind test-deb test-classic-sdl test-windows test-web \
-            test-reproducible
+            test-debian13 test-reproducible
 
 # The end-to-end screens and the whole visit on classic SDL 1.2.15, downloaded from Debian
 # into the build tree and loaded through LD_LIBRARY_PATH, never installed.
@@ -96,6 +96,14 @@ test-deb: deb
 	sh scripts/install-deps.sh
 	tests/deb/deb_test.sh $(DEB_DIR)
 	tests/deb/sdl_dependency_test.sh $(DEB_DIR)
+
+# The two commands on a fresh Debian 13 that debootstrap makes in $(DEBIAN13_DIR) from the
+# archive of the machine's apt sources: make test, and the package built, installed and
+# started there; this machine's package installed and started there too (needs root).
+DEBIAN13_DIR ?= build-debian13
+.PHONY: test-debian13
+test-debian13: deb
+	tests/debian13/debian13_test.sh $(DEBIAN13_DIR) $(DEB_DIR) $(JOBS)
 
 # The Windows game, cross-built with mingw-w64 from Debian's sources of its libraries, with
 # the native build's data tree: $(WINDOWS_DIR)/Pyrrhex-<version>-win64.zip and its installer
@@ -185,4 +193,5 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(DEB_DIR) $(WINDOWS_DIR) $(WEB_BUILD) $(DIST)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(DEB_DIR) $(WINDOWS_DIR) $(WEB_BUILD) $(DIST) \
+	       $(DEBIAN13_DIR)

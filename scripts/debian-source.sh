@@ -39,6 +39,27 @@ mv "$sources.new" "$sources"
 [ -f "$apt/sources.list.d/system.list.new" ] &&
     mv "$apt/sources.list.d/system.list.new" "$apt/sources.list.d/system.list"
 
+# Debian 13 dropped the classic SDL 1.2 (libsdl1.2) that the other targets build on. On a
+# later release the same archives' entries for Debian 12 (bookworm) come after the system's
+# own: a package the system's release lacks comes from there, and of one that both have the
+# newer version, the system's release's, is taken below.
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+older="$apt/sources.list.d/bookworm"
+rm -f "$older.sources" "$older.list"
+if [ -n "$codename" ] && [ "$codename" != bookworm ]; then
+    awk -v codename="$codename" 'BEGIN { RS = ""; FS = "\n" }
+         {
+             ours = 0
+             for (i = 1; i <= NF; i++)
+                 if ($i ~ /^Suites:/ && (" " substr($i, 8) " ") ~ ("[[:space:]]" codename "[[:space:]]")) ours = 1
+             if (!ours) next
+             for (i = 1; i <= NF; i++) if ($i ~ /^Suites:/) print "Suites: bookworm"; else print $i
+             print ""
+         }' "$sources" >"$older.sources"
+    [ -f "$apt/sources.list.d/system.list" ] &&
+        sed -n "s/[[:space:]]$codename[[:space:]]/ bookworm /p" "$apt/sources.list.d/system.list" >"$older.list"
+fi
+
 cat >"$apt/apt.conf" <<CONF
 Dir::Etc::SourceList "/dev/null";
 Dir::Etc::SourceParts "$apt/sources.list.d";
@@ -48,11 +69,13 @@ APT::Sandbox::User "root";
 CONF
 export APT_CONFIG="$apt/apt.conf"
 
-# The index is fetched once a day at most; a build run again works from what it has.
+# The index is fetched once a day at most, and when the entries change; a build run again
+# works from what it has.
 stamp="$apt/lists/.updated"
-if [ -z "$(find "$stamp" -mmin -1440 2>/dev/null)" ]; then
+if [ -z "$(find "$stamp" -mmin -1440 2>/dev/null)" ] ||
+    ! cat "$apt"/sources.list.d/* | cmp -s - "$stamp"; then
     apt-get -q update
-    touch "$stamp"
+    cat "$apt"/sources.list.d/* >"$stamp"
 fi
 cd "$dir/src"
 for p in "$@"; do

@@ -8,6 +8,9 @@ file(GLOB zlib_sources "${ZLIB_DIR}/*.c")
 add_library(zlib_wasm STATIC ${zlib_sources})
 target_include_directories(zlib_wasm PUBLIC ${ZLIB_DIR})
 target_compile_options(zlib_wasm PRIVATE ${third_party_options})
+# As zlib's own configure finds it: without unistd.h the clang of later emscriptens (3.1.69,
+# Debian 13) refuses gzlib.c's lseek.
+target_compile_definitions(zlib_wasm PRIVATE Z_HAVE_UNISTD_H)
 
 # libpng's configuration as its authors ship it prebuilt.
 set(PNG_HEADERS "${CMAKE_CURRENT_BINARY_DIR}/png/include")

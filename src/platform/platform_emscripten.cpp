@@ -35,8 +35,10 @@ extern "C" int SDL_NumJoysticks(void) {
 
 // Whether the browser has shown the page a pad since the last look.
 EM_JS(void, listen_for_pads, (), {
-    window.addEventListener(
-        "gamepadconnected", function() { Module.padShown = true; });
+    const note = function() {
+        Module.padShown = true;
+    };
+    window.addEventListener("gamepadconnected", note);
 });
 EM_JS(int, pad_shown, (), {
     const shown = !!Module.padShown;

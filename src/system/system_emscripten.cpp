@@ -22,8 +22,10 @@ EM_JS(int, load_settings_dir, (const char* dir), {
         const path = UTF8ToString(dir);
         FS.mkdir(path);
         FS.mount(IDBFS, {}, path);
-        FS.syncfs(
-            true, function(error) { callUserCallback(function() { wake(error ? 1 : 0); }); });
+        const done = function(error) {
+            callUserCallback(function() { wake(error ? 1 : 0); });
+        };
+        FS.syncfs(true, done);
     });
 });
 
@@ -31,8 +33,10 @@ EM_JS(int, load_settings_dir, (const char* dir), {
 // that the store holds either all of the new files or none of them. 0, or 1 on failure.
 EM_JS(int, store_settings_dir, (), {
     return Asyncify.handleSleep(function(wake) {
-        FS.syncfs(
-            false, function(error) { callUserCallback(function() { wake(error ? 1 : 0); }); });
+        const done = function(error) {
+            callUserCallback(function() { wake(error ? 1 : 0); });
+        };
+        FS.syncfs(false, done);
     });
 });
 

@@ -76,7 +76,7 @@ int close_file(int fd) {
 // game with SIGXFSZ.
 struct FileSizeLimitAsError {
     FileSizeLimitAsError() {
-        struct sigaction ignore {};
+        struct sigaction ignore = {};
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
         sigaction(SIGXFSZ, &ignore, &saved);
@@ -84,7 +84,7 @@ struct FileSizeLimitAsError {
     ~FileSizeLimitAsError() { sigaction(SIGXFSZ, &saved, nullptr); }
     FileSizeLimitAsError(const FileSizeLimitAsError&) = delete;
     FileSizeLimitAsError& operator=(const FileSizeLimitAsError&) = delete;
-    struct sigaction saved {};
+    struct sigaction saved = {};
 };
 
 // Where a file is written: through a symbolic link to the file it names, so that a link

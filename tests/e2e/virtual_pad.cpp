@@ -13,7 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -45,24 +48,37 @@ bool find_sdl2() {
            find(library, "SDL_JoystickSetVirtualHat", sdl2.set_hat);
 }
 
+void apply(const char* line) {
+    int n = 0;
+    int value = 0;
+    if (std::sscanf(line, "axis %d %d", &n, &value) == 2)
+        sdl2.set_axis(pad, n, static_cast<Sint16>(value));
+    else if (std::sscanf(line, "button %d %d", &n, &value) == 2)
+        sdl2.set_button(pad, n, static_cast<Uint8>(value));
+    else if (std::sscanf(line, "hat %d", &value) == 1)
+        sdl2.set_hat(pad, 0, static_cast<Uint8>(value));
+}
+
+// The script is read with read(2), not through stdio: a thread waiting in fgets holds its
+// stream's lock, and since glibc 2.41 (Debian 13) exit flushes every stream under its lock,
+// so the game's orderly end would wait for a line that never comes.
 void follow_script(const char* path) {
-    FILE* script = std::fopen(path, "r");
-    if (!script) {
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         std::fprintf(stderr, "virtual pad: cannot read %s\n", path);
         return;
     }
-    char line[128];
-    while (std::fgets(line, sizeof line, script)) {
-        int n = 0;
-        int value = 0;
-        if (std::sscanf(line, "axis %d %d", &n, &value) == 2)
-            sdl2.set_axis(pad, n, static_cast<Sint16>(value));
-        else if (std::sscanf(line, "button %d %d", &n, &value) == 2)
-            sdl2.set_button(pad, n, static_cast<Uint8>(value));
-        else if (std::sscanf(line, "hat %d", &value) == 1)
-            sdl2.set_hat(pad, 0, static_cast<Uint8>(value));
+    std::string pending;
+    char chunk[256];
+    ssize_t got;
+    while ((got = read(fd, chunk, sizeof chunk)) > 0) {
+        pending.append(chunk, static_cast<std::size_t>(got));
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+            apply(pending.substr(0, end).c_str());
+            pending.erase(0, end + 1);
+        }
     }
-    std::fclose(script);
+    close(fd);
 }
 
 __attribute__((constructor)) void attach_virtual_pad() {

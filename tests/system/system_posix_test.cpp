@@ -58,7 +58,7 @@ TEST(SystemPosix, ReplacesAFileWholeThroughALinkKeepingItsMode) {
     ASSERT_NE(mkdtemp(dir), nullptr);
     const std::string target = std::string(dir) + "/real";
     const std::string link = std::string(dir) + "/link";
-    { std::ofstream(target) << "old contents that are longer"; }
+    std::ofstream(target) << "old contents that are longer";
     ASSERT_EQ(chmod(target.c_str(), 0600), 0);
     ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
 
