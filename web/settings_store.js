@@ -33,7 +33,8 @@ mergeInto(LibraryManager.library, {
                                                           : {{{ cDefine("EIO") }}};
     },
 
-    // The page says, once, that this browser keeps no record.
+    // The page says, once, that this browser keeps no record (tell it as often as a store
+    // fails).
     tell_page: function () {
       if (Module["noRecord"]) Module["noRecord"]();
     },
@@ -116,9 +117,9 @@ mergeInto(LibraryManager.library, {
             settings_store.ask_to_keep();
             return 0;
           }
-          const errno = settings_store.errno_of(error);
-          if (errno === {{{ cDefine("EDQUOT") }}}) settings_store.tell_page();
-          return errno;
+          // Over the quota, or refused at the store: the browser kept nothing of it.
+          settings_store.tell_page();
+          return settings_store.errno_of(error);
         });
       });
     },
