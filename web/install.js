@@ -21,9 +21,18 @@
       });
     }).catch(function (error) { console.warn("No offline play: " + error.message); });
   }
+  // A browser that refuses the site storage (Firefox blocking its data) keeps none of its
+  // files either: no worker there.
+  function register_where_kept() {
+    try {
+      caches.keys().then(register, function () { /* no offline play */ });
+    } catch (error) {
+      /* the same */
+    }
+  }
   const ready = Module.onRuntimeInitialized;
   Module.onRuntimeInitialized = function () {
     if (ready) ready.apply(this, arguments);
-    register();
+    register_where_kept();
   };
 })();

@@ -71,9 +71,18 @@
   key_button("touch-back", keys.Escape);
   key_button("touch-pause", keys.p);
   key_button("touch-done", keys.Enter, function () { field.blur(); });
-  // The phone shows its keyboard for a field focused while the finger lifts.
-  document.getElementById("touch-keyboard").addEventListener("pointerup", function () {
-    field.focus({ preventScroll: true });
+  // The phone shows its keyboard for a field focused inside the touch's own handler (Safari
+  // on iOS asks that), so the field is focused as the finger lifts: in pointerup, and in
+  // touchend for a browser that counts only that as the touch's. The button takes no focus
+  // and makes no mouse events: without that, the mousedown a browser adds after a tap would
+  // move the focus to the button and put the keyboard away again.
+  const keyboard_button = document.getElementById("touch-keyboard");
+  function show_keyboard() { field.focus({ preventScroll: true }); }
+  keyboard_button.addEventListener("pointerdown", function (event) { event.preventDefault(); });
+  keyboard_button.addEventListener("pointerup", show_keyboard);
+  keyboard_button.addEventListener("touchend", function (event) {
+    event.preventDefault();
+    show_keyboard();
   });
 
   // The name entry by the phone's keyboard: what the field holds, cut to what the game takes,

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The operating system in a browser tab (emscripten): no executable on a disk, the
-// settings in a directory kept in the browser's IndexedDB, and fatal messages shown on the
-// page as well.
+// settings in a directory kept in the browser's IndexedDB where it grants the site storage,
+// and fatal messages shown on the page as well.
 #include "system/system.h"
 
 #include <emscripten.h>
@@ -11,34 +11,15 @@
 #include <cstdlib>
 #include <unistd.h>
 
-// The settings' directory on emscripten's IndexedDB file system, filled from the browser's
-// store the first time it is named. 0, or 1 when the store could not be read (the
-// directory then starts empty and lives only as long as the page). The game sleeps until
-// the store answers; it wakes as from any other sleep, so that whatever it does next (its
-// end, too) runs as from a timer.
-EM_JS(int, load_settings_dir, (const char* dir), {
-    // Called once to sleep and once more on waking: the work is done in the first call.
-    return Asyncify.handleSleep(function(wake) {
-        const path = UTF8ToString(dir);
-        FS.mkdir(path);
-        FS.mount(IDBFS, {}, path);
-        const done = function(error) {
-            callUserCallback(function() { wake(error ? 1 : 0); });
-        };
-        FS.syncfs(true, done);
-    });
-});
-
-// Copies the settings' directory to the browser's store in one IndexedDB transaction, so
-// that the store holds either all of the new files or none of them. 0, or 1 on failure.
-EM_JS(int, store_settings_dir, (), {
-    return Asyncify.handleSleep(function(wake) {
-        const done = function(error) {
-            callUserCallback(function() { wake(error ? 1 : 0); });
-        };
-        FS.syncfs(false, done);
-    });
-});
+// The settings' directory in the browser's store (web/settings_store.js). Each returns 0 or an
+// errno: EACCES where the browser refuses the site storage (the directory then lives as long
+// as the page), EDQUOT for a store over the browser's quota.
+extern "C" {
+// Fills the directory from the browser's store the first time it is named.
+int load_settings_dir(const char* dir);
+// Copies the directory to the browser's store in one transaction, after any store under way.
+int store_settings_dir();
+}
 
 EM_JS(void, show_on_page, (const char* text), {
     if (Module.showFatalMessage) Module.showFatalMessage(UTF8ToString(text));
@@ -107,7 +88,7 @@ int replace_file(const std::string& path, const std::string& contents) {
         unlink(temp.c_str());
         return error;
     }
-    return !fails("syncfs") && store_settings_dir() == 0 ? 0 : EIO;
+    return fails("syncfs") ? EIO : store_settings_dir();
 }
 
 void set_environment(const char* name, const char* value) {

@@ -24,6 +24,11 @@ const page_errors = [];
 page.on("pageerror", (error) => page_errors.push(error.message));
 let console_text = "";
 page.on("console", (message) => { console_text += message.text() + "\n"; });
+// Every warning of two stores at once, over the whole run.
+const overlapping_stores = [];
+page.on("console", (message) => {
+  if (message.text().includes("FS.syncfs operations in flight")) overlapping_stores.push(message.text());
+});
 
 const { check_title_and_arrows, title_entry, click_at, on_title, on_game, on_name_entry,
         on_options, end_from_title, catch_bomb } = page_tests.game_page(page, data, shot_file);
@@ -82,6 +87,8 @@ try {
   check("the options file survives a reload with the new high score and its holder",
         /^highscorer=FOX$/m.test(kept) && score >= 1, `highscore=${score}`);
   check("the game read it without a warning", !console_text.includes("options file"));
+  check("a visit that signs a record stores one at a time (no warning of two in flight)",
+        overlapping_stores.length === 0, overlapping_stores.join("; "));
 } catch (error) {
   failed_by(error);
   status = 1;

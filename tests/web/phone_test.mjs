@@ -324,6 +324,31 @@ async function open_name_entry(p) {
         shown[0] && shown[1] && !shown[2], shown.join(","));
 }
 
+// The keyboard put away, a tap on Keyboard brings it back: the field has the focus the tap
+// gave it still 500 ms later (the mousedown a browser adds after a tap takes it nowhere), and
+// what is typed then reaches the name shown.
+async function keyboard_from_a_tap(p) {
+  await p.page.evaluate(() => {
+    document.getElementById("name-field").blur();
+    window.__focus_log = [];
+    for (const type of ["focusin", "focusout", "mousedown", "click"])
+      document.addEventListener(type, (e) => window.__focus_log.push(`${type} ${e.target.id || e.target.tagName}`), true);
+  });
+  const band = `640x${png_size(path.join(img, "highscore/letters.png"))[1]}+0+200`;
+  const before = path.join(work, `phone-${p.name}-band.png`);
+  fs.copyFileSync(await p.shot(), before);
+  await p.tap_button("#touch-keyboard");
+  await site.sleep(500);
+  const seen = await p.page.evaluate(() => ({ focused: document.activeElement.id, log: window.__focus_log.join(", ") }));
+  check(`${p.name}: a tap on Keyboard focuses the keyboard's field, which has it still 500 ms later`,
+        seen.focused === "name-field", `${seen.focused || "nothing"} focused; ${seen.log}`);
+  await p.cdp.send("Input.insertText", { text: "k" });
+  const typed = await site.until(async () => site.pixels_differing(await p.shot(), before, band) > 0, 10,
+                                 "the letter shown").catch(() => false);
+  check(`${p.name}: a letter typed then reaches the name shown`, typed);
+  await p.page.keyboard.press("Backspace");
+}
+
 async function highscore_screen_and_title(p) {
   const entry = title_entry(4);
   await p.tap_game(entry.x, entry.y);
@@ -409,6 +434,7 @@ try {
   await pause_and_go_on(land);
   await play_to_game_over(land);
   await open_name_entry(land);
+  await keyboard_from_a_tap(land);
   // The phone's keyboard types into the field: what it sends, autocorrect's changes too.
   await land.cdp.send("Input.insertText", { text: "ph" });
   await land.cdp.send("Input.insertText", { text: "x" });

@@ -26,6 +26,11 @@ const page_errors = [];
 page.on("pageerror", (error) => page_errors.push(error.message));
 let console_text = "";
 page.on("console", (message) => { console_text += message.text() + "\n"; });
+// Every warning of two stores at once, over the whole run.
+const overlapping_stores = [];
+page.on("console", (message) => {
+  if (message.text().includes("FS.syncfs operations in flight")) overlapping_stores.push(message.text());
+});
 
 const { img, shot, shows, centred, title_entry, highlighted, check_title_and_arrows, click_at,
         ended, on_title, on_game, on_name_entry, on_options, end_from_title, lowest_bomb_x,
@@ -177,6 +182,8 @@ try {
   check("the game read it without a warning", !console_text.includes("options file"));
 
   await stored_as_they_change();
+  check("a visit that signs a record and changes a setting stores one at a time (no warning of two in flight)",
+        overlapping_stores.length === 0, overlapping_stores.join("; "));
 } catch (error) {
   failed_by(error);
   status = 1;
