@@ -5,8 +5,9 @@
 # `deb` what building and checking the Debian package needs (`make deb`); `windows` what
 # cross-building the Windows game and testing it under wine need (`make windows`); `web`
 # what building, testing and measuring the site needs (`make web`, `make test-web`):
-# emscripten, chromium, firefox-esr and node from Debian (the test's node packages come
-# from npm, into the site's build tree). Uses sudo when not run as root.
+# emscripten, chromium, firefox-esr, WebKitGTK's WebDriver and MiniBrowser
+# (webkit2gtk-driver), PulseAudio with its tools for the browsers' sound, and node from
+# Debian (the test's node packages come from npm, into the site's build tree). Uses sudo when not run as root.
 # Usage: install-deps.sh [deb|windows|web]
 set -eu
 
@@ -23,7 +24,7 @@ deb="debhelper dpkg-dev lintian"
 # its unit tests, wine with Xvfb to run them, and node for the measure of its music.
 windows="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev icoutils zip googletest
 wine wine64 xvfb xauth xdotool imagemagick nodejs"
-web="emscripten chromium firefox-esr nodejs"
+web="emscripten chromium firefox-esr webkit2gtk-driver pulseaudio pulseaudio-utils nodejs"
 
 case "${1:-}" in
     "") packages="$build $test" ;;
