@@ -101,10 +101,12 @@ export async function launch({ env = process.env, width = 800, height = 640 } = 
     console_text: "",
     // The page's records of itself, taken before a navigation clears them.
     async collect() {
-      const kept = await call("POST", `${s}/execute/sync`, {
-        script: "const r = [window.__page_errors || [], window.__console || []];" +
-                "window.__page_errors = []; window.__console = []; return r;", args: [] })
-        .catch(() => [[], []]);
+      const kept = await page.evaluate(() => {
+        const r = [window.__page_errors || [], window.__console || []];
+        window.__page_errors = [];
+        window.__console = [];
+        return r;
+      }).catch(() => [[], []]);
       page.errors.push(...kept[0]);
       page.console_text += kept[1].map((line) => line + "\n").join("");
     },
@@ -116,10 +118,15 @@ export async function launch({ env = process.env, width = 800, height = 640 } = 
       await page.collect();
       await call("POST", `${s}/refresh`, {});
     },
-    // fn runs in the page with args (JSON values); a promise it returns is awaited.
-    evaluate(fn, ...args) {
-      return call("POST", `${s}/execute/sync`, {
-        script: `return (${fn.toString()}).apply(null, arguments);`, args });
+    // fn runs in the page with args (JSON values); a promise it returns is awaited. The
+    // result comes back as JSON text: WebKit's own conversion of a result now and then
+    // fails ("Could not parse script result") where the text never does.
+    async evaluate(fn, ...args) {
+      const text = await call("POST", `${s}/execute/sync`, {
+        script: `return Promise.resolve((${fn.toString()}).apply(null, arguments))` +
+                ".then((result) => JSON.stringify(result === undefined ? null : result));",
+        args });
+      return JSON.parse(text);
     },
     keyboard: {
       press: (name) => keys_action([{ type: "keyDown", value: key_value(name) },
