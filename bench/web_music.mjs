@@ -159,8 +159,8 @@ if (site_dir !== "-") {
   // The same in Firefox ESR and in WebKit, recorded from the sound server's output (the null
   // sink of web_music.sh's PulseAudio), where those browsers send the page's sound.
   const engines_server = await site.serve(site_dir, [webdriver.record_page]);
-  for (const engine of ["Firefox", "WebKit"]) {
-    const { page, close } = engine === "WebKit" ? await webdriver.launch() : await firefox();
+  // The title music recorded from the sound server's output for 21 s.
+  async function record_title(page) {
     await page.goto(engines_server.url);
     await site.until(() => page.evaluate(() => typeof FS !== "undefined" && FS.analyzePath("/settings").exists),
                      30, "the game");
@@ -174,8 +174,17 @@ if (site_dir !== "-") {
     await page.keyboard.press("Shift"); // a key the title does nothing with lets the page sound
     const recording = sink.record();
     await site.sleep(21000);
-    const samples = await recording.stop();
-    await close();
+    return recording.stop();
+  }
+  for (const engine of ["Firefox", "WebKit"]) {
+    let samples;
+    if (engine === "WebKit") {
+      samples = await webdriver.visit({}, record_title);
+    } else {
+      const { page, close } = await firefox();
+      samples = await record_title(page);
+      await close();
+    }
     const steps = loudness.power_steps(samples.length >> 1, sink.rate,
                                        (i) => (samples[2 * i] + samples[2 * i + 1]) / 2 / 32768);
     console.log(`  ${show(`the site in ${engine}, from the sound server's output (${(steps.length * loudness.step_s).toFixed(1)} s ` +

@@ -64,8 +64,8 @@ start_pulse() {
 stop_pulse() {
     XDG_RUNTIME_DIR=$work/pulse/runtime HOME=$work/pulse/home pulseaudio --kill 2>/dev/null
     for _ in $(seq 50); do kill -0 "$pulse_pid" 2>/dev/null || break; sleep 0.1; done
-    kill "$pulse_pid" 2>/dev/null
-    wait "$pulse_pid" 2>/dev/null
+    kill "$pulse_pid" 2>/dev/null || true
+    wait "$pulse_pid" 2>/dev/null || true
     pulse_pid=""
 }
 

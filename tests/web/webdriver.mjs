@@ -65,6 +65,9 @@ export async function launch({ env = process.env, width = 800, height = 640 } = 
     for (const line of lines)
       if (line.trim() && !/session D-Bus address/.test(line)) process.stderr.write(line + "\n");
   });
+  // A script that fails on its way leaves no driver behind.
+  const stop_driver = () => driver.kill();
+  process.on("exit", stop_driver);
   const base = `http://127.0.0.1:${port}`;
   async function call(method, path, body) {
     const response = await fetch(base + path, {
@@ -118,15 +121,10 @@ export async function launch({ env = process.env, width = 800, height = 640 } = 
       await page.collect();
       await call("POST", `${s}/refresh`, {});
     },
-    // fn runs in the page with args (JSON values); a promise it returns is awaited. The
-    // result comes back as JSON text: WebKit's own conversion of a result now and then
-    // fails ("Could not parse script result") where the text never does.
-    async evaluate(fn, ...args) {
-      const text = await call("POST", `${s}/execute/sync`, {
-        script: `return Promise.resolve((${fn.toString()}).apply(null, arguments))` +
-                ".then((result) => JSON.stringify(result === undefined ? null : result));",
-        args });
-      return JSON.parse(text);
+    // fn runs in the page with args (JSON values); a promise it returns is awaited.
+    evaluate(fn, ...args) {
+      return call("POST", `${s}/execute/sync`, {
+        script: `return (${fn.toString()}).apply(null, arguments);`, args });
     },
     keyboard: {
       press: (name) => keys_action([{ type: "keyDown", value: key_value(name) },
@@ -145,8 +143,29 @@ export async function launch({ env = process.env, width = 800, height = 640 } = 
   async function close() {
     await page.collect();
     await call("DELETE", s).catch(() => {});
+    process.off("exit", stop_driver);
     driver.kill();
     await new Promise((resolve) => (driver.exitCode !== null ? resolve() : driver.once("exit", resolve)));
   }
   return { page, close };
+}
+
+// Runs visit(page) in a WebKit session of its own (launch's options), closed after it. On
+// a machine without a GPU WebKitGTK composites through Mesa's software GL, and there its
+// web process now and then stops at one of its own assertions (the kernel logs an invalid
+// opcode in libwebkit2gtk, the driver loses the session): then the visit is made again in a
+// new session, at most `tries` times in all, each crash told on stderr.
+export async function visit(options, visit_page, tries = 3) {
+  for (let attempt = 1; ; ++attempt) {
+    const { page, close } = await launch(options);
+    try {
+      return await visit_page(page);
+    } catch (error) {
+      const crashed = /page crash or hang|Could not parse script result/.test(error.message);
+      if (!crashed || attempt === tries) throw error;
+      process.stderr.write(`WebKit's web process crashed (${error.message}); once more\n`);
+    } finally {
+      await close().catch(() => {});
+    }
+  }
 }

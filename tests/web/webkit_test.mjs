@@ -36,7 +36,11 @@ function never_sound() {
 
 const served = await site.serve(site_dir, [webdriver.record_page]);
 const silent = await site.serve(site_dir, [webdriver.record_page, never_sound]);
-const browser = await webdriver.launch();
+// Without WebKitGTK's compositing mode: on a machine without a GPU it composites through
+// Mesa's software GL, where its web process now and then stops at an assertion of its own
+// (webdriver.visit), and every change of the canvas costs the page far more.
+const browser = await webdriver.launch({
+  env: { ...process.env, WEBKIT_DISABLE_COMPOSITING_MODE: "1" } });
 const { page } = browser;
 const { img, shows, centred, check_title_and_arrows, title_entry, click_at, on_title, on_game,
         on_name_entry, on_options, end_from_title, catch_bomb } =
