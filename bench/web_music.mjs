@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The comparison web_music.sh prepares: sizes, the browser's decoding of the Ogg pieces, and
-// the title music the site plays (recorded from the page's audio) and the Windows zip plays
+// the title music the site plays (in Chromium recorded from the page's audio, in Firefox ESR
+// and WebKit from the output of web_music.sh's sound server) and the Windows zip plays
 // (SDL's disk driver under wine) beside the desktop's and the Ogg rendering's, as loudness
 // over time.
 // Usage: node web_music.mjs SITE_DIR|- WORK_DIR TITLE_PIECE DATA_DIR
@@ -38,6 +39,17 @@ if (fs.existsSync(path.join(work, "zip.raw"))) {
 
 if (site_dir !== "-") {
   const site = await import("./site.mjs");
+  const webdriver = await import("./webdriver.mjs");
+  const sink = await import("./sound_sink.mjs");
+  const puppeteer = (await import("puppeteer-core")).default;
+  async function firefox() {
+    const browser = await puppeteer.launch({
+      browser: "firefox", executablePath: process.env.FIREFOX || "/usr/bin/firefox-esr",
+      headless: true, args: ["--width=800", "--height=640"], protocolTimeout: 120000,
+    });
+    const page = await browser.newPage();
+    return { page, close: () => browser.close() };
+  }
   // What a visit downloads for the music either way.
   const music_dir = path.join(data, "music");
   const modules = fs.readdirSync(music_dir).sort();
@@ -143,5 +155,41 @@ if (site_dir !== "-") {
   const ogg = loudness.raw_power(path.join(work, "ogg-title.raw"), 1, 22050);
   console.log(`  ${show(`SDL_mixer and libmikmod in wasm, the site (${(web.steps.length * loudness.step_s).toFixed(1)} s ` +
                         `recorded at ${web.rate} Hz)`, loudness.compare(desktop.steps, web.steps, stretch))}`);
+
+  // The same in Firefox ESR and in WebKit, recorded from the sound server's output (the null
+  // sink of web_music.sh's PulseAudio), where those browsers send the page's sound.
+  const engines_server = await site.serve(site_dir, [webdriver.record_page]);
+  // The title music recorded from the sound server's output for 21 s.
+  async function record_title(page) {
+    await page.goto(engines_server.url);
+    await site.until(() => page.evaluate(() => typeof FS !== "undefined" && FS.analyzePath("/settings").exists),
+                     30, "the game");
+    await page.evaluate(() => new Promise((resolve) => {
+      FS.writeFile("/settings/.pyrrhex", "music=8\neffects=0\n");
+      FS.syncfs(false, resolve);
+    }));
+    await page.reload();
+    await site.until(() => page.evaluate(() => typeof SDL !== "undefined" && !!SDL.audioContext), 30, "sound");
+    await site.sleep(1000);
+    await page.keyboard.press("Shift"); // a key the title does nothing with lets the page sound
+    const recording = sink.record();
+    await site.sleep(21000);
+    return recording.stop();
+  }
+  for (const engine of ["Firefox", "WebKit"]) {
+    let samples;
+    if (engine === "WebKit") {
+      samples = await webdriver.visit({}, record_title);
+    } else {
+      const { page, close } = await firefox();
+      samples = await record_title(page);
+      await close();
+    }
+    const steps = loudness.power_steps(samples.length >> 1, sink.rate,
+                                       (i) => (samples[2 * i] + samples[2 * i + 1]) / 2 / 32768);
+    console.log(`  ${show(`the site in ${engine}, from the sound server's output (${(steps.length * loudness.step_s).toFixed(1)} s ` +
+                          `recorded at ${sink.rate} Hz)`, loudness.compare(desktop.steps, steps, stretch))}`);
+  }
+  engines_server.server.close();
   console.log(`  ${show("rendered to Ogg by openmpt123", loudness.compare(desktop.steps, ogg, stretch), false)}`);
 }

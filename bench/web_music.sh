@@ -1,7 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # The game's music on every target beside the desktop's: the site's (SDL_mixer and libmikmod
-# compiled to wasm, recorded from the page's audio), the Windows zip's (under wine, into
+# compiled to wasm; in Chromium recorded from the page's audio, in Firefox ESR and WebKit
+# from the null sink of a PulseAudio of the run's own), the Windows zip's (under wine, into
 # SDL's disk driver) and, for the browser, the other route of modules rendered at build time
 # to Ogg Vorbis (openmpt123, then sox) for the browser to decode. The desktop's is Debian's
 # SDL_mixer into SDL's disk driver. For each: how the title music sounds beside the
@@ -86,5 +87,8 @@ if [ -n "$windir" ]; then
     if [ -f "$work/options.kept" ]; then cp "$work/options.kept" "$options"; else rm -f "$options"; fi
 fi
 
-cp "$here/web_music.mjs" "$here/loudness.mjs" "$here/../tests/web/site.mjs" "$node_dir/"
+# Firefox and WebKit play the site to a sound server of the run's own, recorded there.
+[ "$site" != - ] && start_pulse
+cp "$here/web_music.mjs" "$here/loudness.mjs" "$here/../tests/web/site.mjs" \
+   "$here/../tests/web/webdriver.mjs" "$here/../tests/web/sound_sink.mjs" "$node_dir/"
 node "$node_dir/web_music.mjs" "$site" "$work" "$title" "$data"

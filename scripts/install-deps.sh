@@ -5,10 +5,11 @@
 # `deb` what building and checking the Debian package needs (`make deb`); `windows` what
 # cross-building the Windows game and testing it under wine need (`make windows`); `web`
 # what building, testing and measuring the site needs (`make web`, `make test-web`):
-# emscripten, chromium, firefox-esr and node from Debian (the test's node packages come
-# from npm, into the site's build tree); `release` all of those and what checking that a
-# release rebuilds the same needs (`make release`, `make test-reproducible`). Uses sudo when
-# not run as root.
+# emscripten, chromium, firefox-esr, WebKitGTK's WebDriver and MiniBrowser
+# (webkit2gtk-driver), PulseAudio with its tools for the browsers' sound, and node from
+# Debian (the test's node packages come from npm, into the site's build tree); `release` all
+# of those and what checking that a release rebuilds the same needs (`make release`,
+# `make test-reproducible`). Uses sudo when not run as root.
 # Usage: install-deps.sh [deb|windows|web|release]
 set -eu
 
@@ -27,7 +28,7 @@ deb="debhelper dpkg-dev lintian debootstrap"
 # its installer, and lnkinfo to read the installer's shortcut in its test.
 windows="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev icoutils zip googletest
 wine wine64 xvfb xauth xdotool imagemagick nodejs nsis liblnk-utils"
-web="emscripten chromium firefox-esr nodejs"
+web="emscripten chromium firefox-esr webkit2gtk-driver pulseaudio pulseaudio-utils nodejs"
 # The release: diffoscope shows where two builds of it differ.
 release="diffoscope-minimal"
 

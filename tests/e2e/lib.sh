@@ -6,11 +6,13 @@ e2e_setup() {
     work=$(mktemp -d /tmp/pyrrhex-e2e-XXXXXX)
     xvfb_pid=""
     game_pid=""
+    pulse_pid=""
     trap e2e_cleanup EXIT
 }
 
 e2e_cleanup() {
     [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
+    [ -n "${pulse_pid:-}" ] && stop_pulse
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
@@ -35,6 +37,36 @@ start_xvfb() {
     export DISPLAY
     for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && return; sleep 0.1; done
     fail "Xvfb did not start"
+}
+
+# start_pulse: a PulseAudio of the run's own, in a runtime directory of its own under $work,
+# whose one output is a null sink (nul; what plays there is recorded from nul.monitor) and
+# which any client of this user may use (no cookie to find). Exports XDG_RUNTIME_DIR, so the
+# browsers and recorders started after it play to it and to nothing else.
+start_pulse() {
+    mkdir -p "$work/pulse/runtime" "$work/pulse/home"
+    chmod 700 "$work/pulse/runtime"
+    XDG_RUNTIME_DIR=$work/pulse/runtime HOME=$work/pulse/home \
+        pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=yes \
+        --load="module-null-sink sink_name=nul" \
+        --load="module-native-protocol-unix auth-anonymous=1" >"$work/pulse.log" 2>&1 &
+    pulse_pid=$!
+    export XDG_RUNTIME_DIR=$work/pulse/runtime
+    for _ in $(seq 300); do
+        pactl --server="unix:$XDG_RUNTIME_DIR/pulse/native" info >/dev/null 2>&1 && return
+        kill -0 "$pulse_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    fail "PulseAudio did not start: $(cat "$work/pulse.log")"
+}
+
+# stop_pulse: that PulseAudio ends, asked through its own runtime directory, else by its id.
+stop_pulse() {
+    XDG_RUNTIME_DIR=$work/pulse/runtime HOME=$work/pulse/home pulseaudio --kill 2>/dev/null
+    for _ in $(seq 50); do kill -0 "$pulse_pid" 2>/dev/null || break; sleep 0.1; done
+    kill "$pulse_pid" 2>/dev/null || true
+    wait "$pulse_pid" 2>/dev/null || true
+    pulse_pid=""
 }
 
 # start_game COMMAND...: runs it in the background, its output in $work/out.txt and

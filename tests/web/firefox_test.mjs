@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The site played in Debian's Firefox ESR, headless, driven by the same puppeteer-core over
-// WebDriver BiDi, its sound left as the machine gives it (none, where it has no sound
-// device): the title as the native game draws it, the menu by keys and by a click, a game
-// with a catch, a new high score kept over a reload; no errors on the page.
+// WebDriver BiDi, its sound played to the run's own sound server (sound_sink.mjs) as a
+// player's browser plays it: the title as the native game draws it, the menu by keys and by
+// a click, the sound running after a key and heard at the server's output, a game with a
+// catch, a new high score kept over a reload; no errors on the page.
 // Usage: node firefox_test.mjs SITE_DIR DATA_DIR NATIVE_TITLE_PNG WORK_DIR
 import path from "node:path";
 import puppeteer from "puppeteer-core";
 import * as site from "./site.mjs";
 import * as page_tests from "./game_page.mjs";
+import * as sink from "./sound_sink.mjs";
 
 const [site_dir, data, native_title, work] = process.argv.slice(2);
 const shot_file = path.join(work, "firefox-shot.png");
@@ -33,7 +35,7 @@ page.on("console", (message) => {
 const { check_title_and_arrows, title_entry, click_at, on_title, on_game, on_name_entry,
         on_options, end_from_title, catch_bomb } = page_tests.game_page(page, data, shot_file);
 
-// What the page's sound does: its AudioContext's state, and whether its clock moves.
+// The page's AudioContext's state, and how far its clock moved over half a second.
 async function sound_state() {
   const at = () => page.evaluate(() => {
     const c = typeof SDL !== "undefined" && SDL.audioContext;
@@ -42,14 +44,22 @@ async function sound_state() {
   const before = await at();
   await site.sleep(500);
   const after = await at();
-  return `${after.state}, its clock ${after.time > before.time ? "moving" : "standing still"}`;
+  return { state: after.state, moved: after.time - before.time };
 }
 
 let status = 0;
 try {
   await page.goto(url);
   await check_title_and_arrows(check, native_title, 60);
-  console.log(`     the page's sound after a key: ${await sound_state()}`);
+  const sound = await site.until(async () => {
+    const s = await sound_state();
+    return s.state === "running" && s.moved > 0.2 && s;
+  }, 10, "the sound running").catch(() => sound_state());
+  check("after a key the page's sound runs, its clock moving", sound.state === "running" &&
+        sound.moved > 0.2, `${sound.state}, ${sound.moved.toFixed(3)} s in 0.5 s`);
+  const music = await sink.peak_over(1500);
+  check("the title music reaches the sound server's output", music > 0.01,
+        `peak ${music.toFixed(3)}`);
 
   const options = title_entry(3);
   await click_at(options.x, options.y);

@@ -19,8 +19,9 @@ const types = {
 };
 
 // A static server of the site's directory on a free port of 127.0.0.1; resolves to
-// { server, url }.
-export function serve(dir) {
+// { server, url }. Functions in `head` run first on every page, before the page's own
+// scripts (for a browser driven without a way to add scripts to a new document).
+export function serve(dir, head = []) {
   const root = path.resolve(dir);
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
@@ -33,6 +34,11 @@ export function serve(dir) {
       "Content-Type": types[path.extname(file)] || "application/octet-stream",
       "Cache-Control": "no-store",
     });
+    if (head.length && file.endsWith(".html")) {
+      const scripts = head.map((f) => `<script>(${f.toString()})();</script>`).join("");
+      response.end(fs.readFileSync(file, "utf8").replace("<head>", `<head>${scripts}`));
+      return;
+    }
     fs.createReadStream(file).pipe(response);
   });
   return new Promise((resolve) => {

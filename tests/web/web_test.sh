@@ -3,8 +3,10 @@
 # The site end to end: the native game's title, taken under Xvfb, is what the browser's
 # title must look like; then web_test.mjs serves the site on 127.0.0.1 and plays it in
 # headless chromium, silent_test.mjs plays it there on a page whose sound never starts,
-# firefox_test.mjs plays it in headless Firefox ESR, phone_test.mjs plays it on emulated
-# phones by touch, and storage_test.mjs plays it in both browsers where they refuse it storage.
+# firefox_test.mjs plays it in headless Firefox ESR and webkit_test.mjs in WebKitGTK's
+# MiniBrowser on the test's Xvfb, both with their sound running on a PulseAudio of the
+# test's own, phone_test.mjs plays it on emulated phones by touch, and storage_test.mjs
+# plays it in Chromium and Firefox where they refuse it storage.
 # Usage: web_test.sh SITE_DIR NATIVE_BUILD NODE_DIR   (NODE_DIR holds the test's node_modules)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -25,6 +27,7 @@ grep -q 'href="licences/SOURCES.txt"' "$site/index.html" || fail "the page links
 echo "ok   the site carries its libraries' licences, linked from the page"
 
 start_xvfb 800x600
+start_pulse
 
 mkdir -p "$work/home"
 start_game env HOME="$work/home" PYRRHEX_DATA="$data/" SDL_AUDIODRIVER=dummy "$native/src/pyrrhex"
@@ -50,6 +53,8 @@ echo "--- on a page whose sound never starts"
 node "$node_dir/silent_test.mjs" "$site" "$data" "$work" || status=1
 echo "--- in Firefox ESR"
 node "$node_dir/firefox_test.mjs" "$site" "$data" "$work/native-title.png" "$work" || status=1
+echo "--- in WebKit"
+node "$node_dir/webkit_test.mjs" "$site" "$data" "$work/native-title.png" "$work" || status=1
 # The same site on phones, by touch alone.
 node "$node_dir/phone_test.mjs" "$site" "$data" "$work" "$here/../../web" || status=1
 echo "--- where the browser refuses storage, and one store at a time where it grants it"

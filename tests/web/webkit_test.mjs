@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: MIT
+// The site played in WebKit, the engine of Safari and of every iPhone and iPad browser:
+// WebKitGTK's MiniBrowser on the display given (DISPLAY), driven through WebDriver
+// (webdriver.mjs), its sound played to the run's own sound server (sound_sink.mjs). The
+// title as the native game draws it, the menu by keys and by a click, the sound running
+// after a key and heard at the server's output, the options screen, a game with a catch, a
+// new record and a setting kept over a plain reload; then a page whose AudioContext is held
+// suspended, played through missed bombs to game over; no errors on either page.
+// Usage: node webkit_test.mjs SITE_DIR DATA_DIR NATIVE_TITLE_PNG WORK_DIR
+import path from "node:path";
+import * as site from "./site.mjs";
+import * as page_tests from "./game_page.mjs";
+import { png_size } from "./game_page.mjs";
+import * as webdriver from "./webdriver.mjs";
+import * as sink from "./sound_sink.mjs";
+
+const [site_dir, data, native_title, work] = process.argv.slice(2);
+const { check, failed_by, finish } = page_tests.checks();
+
+// Before the page's own scripts: every AudioContext is suspended as it is made and never
+// resumes, whatever asks it to.
+function never_sound() {
+  const Real = window.AudioContext;
+  class Silent extends Real {
+    constructor(...args) {
+      super(...args);
+      Real.prototype.suspend.call(this);
+    }
+    resume() {
+      return Promise.resolve();
+    }
+  }
+  window.AudioContext = Silent;
+  window.webkitAudioContext = Silent;
+}
+
+const served = await site.serve(site_dir, [webdriver.record_page]);
+const silent = await site.serve(site_dir, [webdriver.record_page, never_sound]);
+// Without WebKitGTK's compositing mode: on a machine without a GPU it composites through
+// Mesa's software GL, where its web process now and then stops at an assertion of its own
+// (webdriver.visit), and every change of the canvas costs the page far more.
+const browser = await webdriver.launch({
+  env: { ...process.env, WEBKIT_DISABLE_COMPOSITING_MODE: "1" } });
+const { page } = browser;
+const { img, shows, centred, check_title_and_arrows, title_entry, click_at, on_title, on_game,
+        on_name_entry, on_options, end_from_title, catch_bomb } =
+  page_tests.game_page(page, data, path.join(work, "webkit-shot.png"));
+
+// The page's AudioContext's state, and whether its clock moved over half a second.
+async function sound_state() {
+  const at = () => page.evaluate(() => {
+    const c = typeof SDL !== "undefined" && SDL.audioContext;
+    return c ? { state: c.state, time: c.currentTime } : { state: "none", time: 0 };
+  });
+  const before = await at();
+  await site.sleep(500);
+  const after = await at();
+  return { state: after.state, moved: after.time - before.time };
+}
+
+let status = 0;
+try {
+  await page.goto(served.url);
+  await check_title_and_arrows(check, native_title, 60);
+  const sound = await site.until(async () => {
+    const s = await sound_state();
+    return s.state === "running" && s.moved > 0.2 && s;
+  }, 10, "the sound running").catch(() => sound_state());
+  check("after a key the page's sound runs, its clock moving", sound.state === "running" &&
+        sound.moved > 0.2, `${sound.state}, ${sound.moved.toFixed(3)} s in 0.5 s`);
+  const music = await sink.peak_over(1500);
+  check("the title music reaches the sound server's output", music > 0.01,
+        `peak ${music.toFixed(3)}`);
+
+  // The record within reach, so that one catch takes it.
+  await page.evaluate(() => new Promise((resolve) => {
+    FS.writeFile("/settings/.pyrrhex", "highscore=1\n");
+    FS.syncfs(false, resolve);
+  }));
+  await page.reload();
+  await site.until(on_title, 60, "the title after a reload");
+
+  // The options screen by a click; a click there makes player two's buckets thin.
+  const options = title_entry(3);
+  await click_at(options.x, options.y);
+  await site.until(on_options, 10, "the options screen").catch(() => {});
+  check("a click on Options opens the options screen", await on_options());
+  const normal = path.join(img, "options/normal-off.png");
+  const hard = path.join(img, "options/hard.png");
+  await click_at(640 - png_size(normal)[0] + 3, 203);
+  const thin = () => shows(hard, 640 - png_size(hard)[0], 198);
+  await site.until(thin, 10, "player two hard").catch(() => {});
+  check("a click there chooses Hard for player two", await thin());
+  await page.keyboard.press("Escape");
+  await site.until(on_title, 10, "the title").catch(() => {});
+  check("Escape there returns to the title", await on_title());
+
+  await page.keyboard.press("Enter");
+  await site.until(on_game, 10, "a game").catch(() => {});
+  check("Enter starts a one-player game", await on_game());
+  // The score box drawn before it is watched, so that only a catch changes it.
+  await site.sleep(1000);
+  check("a bomb is caught and the score shown changes", await catch_bomb(90));
+  await page.keyboard.press("Escape");
+  await site.until(on_name_entry, 30, "the name entry").catch(() => {});
+  check("leaving the game with the record asks for the name", await on_name_entry());
+  await page.keyboard.type("KIT");
+  await page.keyboard.press("Enter");
+  await site.until(on_title, 30, "the title").catch(() => {});
+  check("the name taken, the title again", await on_title());
+
+  // A plain reload, with no end from the title before it.
+  await site.sleep(1000);
+  await page.reload();
+  page.console_text = "";
+  await site.until(on_title, 60, "the title after a plain reload");
+  const kept = await page.evaluate(() => FS.readFile("/settings/.pyrrhex", { encoding: "utf8" }));
+  const score = Number((kept.match(/^highscore=(\d+)$/m) || [])[1]);
+  check("a record signed and a setting changed survive a plain reload",
+        /^highscorer=KIT$/m.test(kept) && score >= 1 && /^diff2=hard$/m.test(kept),
+        (kept.match(/^(highscorer?|diff2)=.*$/gm) || []).join(", "));
+  await page.collect();
+  check("the game read it without a warning", !page.console_text.includes("options file"));
+  await end_from_title();
+
+  // On a page whose sound never starts: every missed bomb's explosion ends.
+  await page.goto(silent.url);
+  await site.until(on_title, 60, "the silent page's title");
+  await page.keyboard.press("Enter");
+  await site.until(on_game, 10, "a game").catch(() => {});
+  check("on a page whose sound never plays, Enter starts a game", await on_game());
+  const state = await page.evaluate(() => SDL.audioContext && SDL.audioContext.state);
+  check("the page's sound is open and stays suspended after the key", state === "suspended",
+        String(state));
+  // Away from the bomber's middle, firing each wave, until every bucket is lost.
+  await page.keyboard.down("ArrowLeft");
+  await site.sleep(1000);
+  await page.keyboard.up("ArrowLeft");
+  const game_over = path.join(img, "game/game-over.png");
+  const over = await site.until(async () => {
+    if (await centred(game_over)) return true;
+    await page.keyboard.press(" "); // Space
+    await site.sleep(500);
+    return false;
+  }, 150, "game over").catch(() => false);
+  check("every missed bomb's explosion ends and the game goes on to game over", over);
+  await page.keyboard.press("Escape");
+  await site.until(on_title, 20, "the title").catch(() => {});
+  check("Escape there returns to the title", await on_title());
+} catch (error) {
+  failed_by(error);
+  status = 1;
+} finally {
+  await browser.close();
+  status = finish(page.errors) || status;
+  served.server.close();
+  silent.server.close();
+}
+process.exit(status);
