@@ -222,6 +222,20 @@ paused() { centred "$img/game/paused.png"; }
 on_highscore() { shows_part "$img/game/background.png" 40 400 560 39; }
 on_name_entry() { shows "$img/highscore/highscore.png" 0 0; }
 
+# native_title BINARY DATA_DIR: the native game's title, for a comparison: the game started
+# with a home of its own under $work and no sound, its title shot into
+# $work/native-title.png, then ended by Escape (its status in status).
+native_title() {
+    mkdir -p "$work/native-home"
+    start_game env HOME="$work/native-home" PYRRHEX_DATA="$2" SDL_AUDIODRIVER=dummy "$1"
+    find_window
+    until_shown on_title || fail "the native title is not on screen"
+    sleep 0.5
+    shot && cp "$work/shot.png" "$work/native-title.png"
+    key Escape
+    wait_for_end 10
+}
+
 # --- In a game ---------------------------------------------------------------------------
 # Keeps the score box of the last shot, for score_box_changed.
 note_score() {

@@ -92,14 +92,7 @@ start_from_shortcut() {
 snapshot >"$work/before.txt"
 
 # --- The native title, for the comparison ------------------------------------------------
-mkdir -p "$work/native-home"
-start_game env HOME="$work/native-home" PYRRHEX_DATA="$native_data" SDL_AUDIODRIVER=dummy "$native"
-find_window
-until_shown on_title || fail "the native title is not on screen"
-sleep 0.5
-shot && cp "$work/shot.png" "$work/native-title.png"
-key Escape
-wait_for_end 10
+native_title "$native" "$native_data"
 
 # --- An older version, silently ------------------------------------------------------------
 cp -R "$folder" "$work/old"
