@@ -133,14 +133,41 @@ export function game_page(page, data_dir, shot_file) {
     }
     return false;
   }
+  const on_title = () => shows(path.join(img, "title/title.png"), 0, 0);
+  const on_game = () => shows_part(path.join(img, "game/background.png"), 40, 140, 120, 60);
+  // From the title of a page whose sound never plays (site.never_sound): Enter starts a game
+  // (started: that check's words), the page's sound stays suspended, and the game, every
+  // bomb missed, goes on to game over; Escape there returns to the title.
+  async function check_silent_game_over(check, started) {
+    await page.keyboard.press("Enter");
+    await site.until(on_game, 10, "a game").catch(() => {});
+    check(started, await on_game());
+    const state = await page.evaluate(() => SDL.audioContext && SDL.audioContext.state);
+    check("the page's sound is open and stays suspended after the key", state === "suspended",
+          String(state));
+    // Away from the bomber's middle, firing each wave, until every bucket is lost.
+    await page.keyboard.down("ArrowLeft");
+    await site.sleep(1000);
+    await page.keyboard.up("ArrowLeft");
+    const game_over = path.join(img, "game/game-over.png");
+    const over = await site.until(async () => {
+      if (await centred(game_over)) return true;
+      await page.keyboard.press(" "); // Space
+      await site.sleep(500);
+      return false;
+    }, 150, "game over").catch(() => false);
+    check("every missed bomb's explosion ends and the game goes on to game over", over);
+    await page.keyboard.press("Escape");
+    await site.until(on_title, 20, "the title").catch(() => {});
+    check("Escape there returns to the title", await on_title());
+  }
   const ended = () =>
     page.evaluate(() => document.getElementById("ended").style.display === "flex");
   return {
     img, shot, shows, shows_part, centred, title_entry, highlighted, check_title_and_arrows,
     on_page, click_at, ended,
     lowest_bomb_x, catch_bomb,
-    on_title: () => shows(path.join(img, "title/title.png"), 0, 0),
-    on_game: () => shows_part(path.join(img, "game/background.png"), 40, 140, 120, 60),
+    on_title, on_game, check_silent_game_over,
     on_name_entry: () => shows(path.join(img, "highscore/highscore.png"), 0, 0),
     on_options: async () => {
       const picture = path.join(img, "options/options.png");

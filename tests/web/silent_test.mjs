@@ -13,23 +13,6 @@ import * as page_tests from "./game_page.mjs";
 const [site_dir, data, work] = process.argv.slice(2);
 const { check, failed_by, finish } = page_tests.checks();
 
-// Before the page's own scripts: every AudioContext is suspended as it is made and never
-// resumes, whatever asks it to.
-function never_sound() {
-  const Real = window.AudioContext;
-  class Silent extends Real {
-    constructor(...args) {
-      super(...args);
-      Real.prototype.suspend.call(this);
-    }
-    resume() {
-      return Promise.resolve();
-    }
-  }
-  window.AudioContext = Silent;
-  window.webkitAudioContext = Silent;
-}
-
 // Before the page's own scripts: a browser without Web Audio.
 function no_web_audio() {
   delete window.AudioContext;
@@ -40,39 +23,18 @@ const { server, url } = await site.serve(site_dir);
 const browser = await site.launch();
 const page = await browser.newPage();
 await page.setViewport({ width: 800, height: 640 });
-await page.evaluateOnNewDocument(never_sound);
+await page.evaluateOnNewDocument(site.never_sound);
 const page_errors = [];
 page.on("pageerror", (error) => page_errors.push(error.message));
 
-const { img, centred, shows, title_entry, click_at, on_title, on_game, end_from_title } =
+const { img, shows, title_entry, click_at, on_title, check_silent_game_over, end_from_title } =
   page_tests.game_page(page, data, path.join(work, "silent-shot.png"));
 
 let status = 0;
 try {
   await page.goto(url);
   await site.until(on_title, 30, "the title");
-  await page.keyboard.press("Enter");
-  await site.until(on_game, 10, "a game").catch(() => {});
-  check("Enter starts a game", await on_game());
-  const state = await page.evaluate(() => SDL.audioContext && SDL.audioContext.state);
-  check("the page's sound is open and stays suspended after the key", state === "suspended",
-        String(state));
-
-  // Away from the bomber's middle, firing each wave, until every bucket is lost.
-  await page.keyboard.down("ArrowLeft");
-  await site.sleep(1000);
-  await page.keyboard.up("ArrowLeft");
-  const game_over = path.join(img, "game/game-over.png");
-  const over = await site.until(async () => {
-    if (await centred(game_over)) return true;
-    await page.keyboard.press(" "); // Space
-    await site.sleep(500);
-    return false;
-  }, 150, "game over").catch(() => false);
-  check("every missed bomb's explosion ends and the game goes on to game over", over);
-  await page.keyboard.press("Escape");
-  await site.until(on_title, 20, "the title").catch(() => {});
-  check("Escape there returns to the title", await on_title());
+  await check_silent_game_over(check, "Enter starts a game");
 
   // The high-score screen, at its own pace: no key hurries the spraying.
   const entry = title_entry(4);

@@ -86,6 +86,23 @@ export function tap_sound() {
   };
 }
 
+// Before the page's own scripts: every AudioContext is suspended as it is made and never
+// resumes, whatever asks it to.
+export function never_sound() {
+  const Real = window.AudioContext;
+  class Silent extends Real {
+    constructor(...args) {
+      super(...args);
+      Real.prototype.suspend.call(this);
+    }
+    resume() {
+      return Promise.resolve();
+    }
+  }
+  window.AudioContext = Silent;
+  window.webkitAudioContext = Silent;
+}
+
 // The canvas as a PNG file.
 export async function canvas_shot(page, file) {
   const url = await page.evaluate(() => document.getElementById("canvas").toDataURL("image/png"));

@@ -17,33 +17,16 @@ import * as sink from "./sound_sink.mjs";
 const [site_dir, data, native_title, work] = process.argv.slice(2);
 const { check, failed_by, finish } = page_tests.checks();
 
-// Before the page's own scripts: every AudioContext is suspended as it is made and never
-// resumes, whatever asks it to.
-function never_sound() {
-  const Real = window.AudioContext;
-  class Silent extends Real {
-    constructor(...args) {
-      super(...args);
-      Real.prototype.suspend.call(this);
-    }
-    resume() {
-      return Promise.resolve();
-    }
-  }
-  window.AudioContext = Silent;
-  window.webkitAudioContext = Silent;
-}
-
 const served = await site.serve(site_dir, [webdriver.record_page]);
-const silent = await site.serve(site_dir, [webdriver.record_page, never_sound]);
+const silent = await site.serve(site_dir, [webdriver.record_page, site.never_sound]);
 // Without WebKitGTK's compositing mode: on a machine without a GPU it composites through
 // Mesa's software GL, where its web process now and then stops at an assertion of its own
 // (webdriver.visit), and every change of the canvas costs the page far more.
 const browser = await webdriver.launch({
   env: { ...process.env, WEBKIT_DISABLE_COMPOSITING_MODE: "1" } });
 const { page } = browser;
-const { img, shows, centred, check_title_and_arrows, title_entry, click_at, on_title, on_game,
-        on_name_entry, on_options, end_from_title, catch_bomb } =
+const { img, shows, check_title_and_arrows, check_silent_game_over, title_entry, click_at,
+        on_title, on_game, on_name_entry, on_options, end_from_title, catch_bomb } =
   page_tests.game_page(page, data, path.join(work, "webkit-shot.png"));
 
 // The page's AudioContext's state, and whether its clock moved over half a second.
@@ -126,27 +109,7 @@ try {
   // On a page whose sound never starts: every missed bomb's explosion ends.
   await page.goto(silent.url);
   await site.until(on_title, 60, "the silent page's title");
-  await page.keyboard.press("Enter");
-  await site.until(on_game, 10, "a game").catch(() => {});
-  check("on a page whose sound never plays, Enter starts a game", await on_game());
-  const state = await page.evaluate(() => SDL.audioContext && SDL.audioContext.state);
-  check("the page's sound is open and stays suspended after the key", state === "suspended",
-        String(state));
-  // Away from the bomber's middle, firing each wave, until every bucket is lost.
-  await page.keyboard.down("ArrowLeft");
-  await site.sleep(1000);
-  await page.keyboard.up("ArrowLeft");
-  const game_over = path.join(img, "game/game-over.png");
-  const over = await site.until(async () => {
-    if (await centred(game_over)) return true;
-    await page.keyboard.press(" "); // Space
-    await site.sleep(500);
-    return false;
-  }, 150, "game over").catch(() => false);
-  check("every missed bomb's explosion ends and the game goes on to game over", over);
-  await page.keyboard.press("Escape");
-  await site.until(on_title, 20, "the title").catch(() => {});
-  check("Escape there returns to the title", await on_title());
+  await check_silent_game_over(check, "on a page whose sound never plays, Enter starts a game");
 } catch (error) {
   failed_by(error);
   status = 1;
