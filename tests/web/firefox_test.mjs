@@ -9,7 +9,6 @@ import path from "node:path";
 import puppeteer from "puppeteer-core";
 import * as site from "./site.mjs";
 import * as page_tests from "./game_page.mjs";
-import * as sink from "./sound_sink.mjs";
 
 const [site_dir, data, native_title, work] = process.argv.slice(2);
 const shot_file = path.join(work, "firefox-shot.png");
@@ -32,34 +31,15 @@ page.on("console", (message) => {
   if (message.text().includes("FS.syncfs operations in flight")) overlapping_stores.push(message.text());
 });
 
-const { check_title_and_arrows, title_entry, click_at, on_title, on_game, on_name_entry,
-        on_options, end_from_title, catch_bomb } = page_tests.game_page(page, data, shot_file);
-
-// The page's AudioContext's state, and how far its clock moved over half a second.
-async function sound_state() {
-  const at = () => page.evaluate(() => {
-    const c = typeof SDL !== "undefined" && SDL.audioContext;
-    return c ? { state: c.state, time: c.currentTime } : { state: "none", time: 0 };
-  });
-  const before = await at();
-  await site.sleep(500);
-  const after = await at();
-  return { state: after.state, moved: after.time - before.time };
-}
+const { check_title_and_arrows, check_sound_heard, title_entry, click_at, on_title, on_game,
+        on_name_entry, on_options, end_from_title, catch_bomb } =
+  page_tests.game_page(page, data, shot_file);
 
 let status = 0;
 try {
   await page.goto(url);
   await check_title_and_arrows(check, native_title, 60);
-  const sound = await site.until(async () => {
-    const s = await sound_state();
-    return s.state === "running" && s.moved > 0.2 && s;
-  }, 10, "the sound running").catch(() => sound_state());
-  check("after a key the page's sound runs, its clock moving", sound.state === "running" &&
-        sound.moved > 0.2, `${sound.state}, ${sound.moved.toFixed(3)} s in 0.5 s`);
-  const music = await sink.peak_over(1500);
-  check("the title music reaches the sound server's output", music > 0.01,
-        `peak ${music.toFixed(3)}`);
+  await check_sound_heard(check);
 
   const options = title_entry(3);
   await click_at(options.x, options.y);

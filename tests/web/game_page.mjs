@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // What the site's tests ask of the game on a page, in any browser: which screen the canvas
 // shows (the generator's pictures laid over a shot of it), where the title's entries are,
-// where a point of the game is on the page, and whether the page says the game has ended.
+// where a point of the game is on the page, whether its sound runs and whether the page says
+// the game has ended.
 import fs from "node:fs";
 import path from "node:path";
 import * as site from "./site.mjs";
+import * as sink from "./sound_sink.mjs";
 
 // A picture's width and height, from its PNG header.
 export function png_size(file) {
@@ -135,6 +137,30 @@ export function game_page(page, data_dir, shot_file) {
   }
   const on_title = () => shows(path.join(img, "title/title.png"), 0, 0);
   const on_game = () => shows_part(path.join(img, "game/background.png"), 40, 140, 120, 60);
+  // The page's AudioContext's state, and how far its clock moved over half a second.
+  async function sound_state() {
+    const at = () => page.evaluate(() => {
+      const c = typeof SDL !== "undefined" && SDL.audioContext;
+      return c ? { state: c.state, time: c.currentTime } : { state: "none", time: 0 };
+    });
+    const before = await at();
+    await site.sleep(500);
+    const after = await at();
+    return { state: after.state, moved: after.time - before.time };
+  }
+  // After a key, on a page whose sound plays to the run's own sound server: the page's
+  // sound runs, its clock moving, and the title music reaches the server's output.
+  async function check_sound_heard(check) {
+    const sound = await site.until(async () => {
+      const s = await sound_state();
+      return s.state === "running" && s.moved > 0.2 && s;
+    }, 10, "the sound running").catch(() => sound_state());
+    check("after a key the page's sound runs, its clock moving", sound.state === "running" &&
+          sound.moved > 0.2, `${sound.state}, ${sound.moved.toFixed(3)} s in 0.5 s`);
+    const music = await sink.peak_over(1500);
+    check("the title music reaches the sound server's output", music > 0.01,
+          `peak ${music.toFixed(3)}`);
+  }
   // From the title of a page whose sound never plays (site.never_sound): Enter starts a game
   // (started: that check's words), the page's sound stays suspended, and the game, every
   // bomb missed, goes on to game over; Escape there returns to the title.
@@ -167,7 +193,7 @@ export function game_page(page, data_dir, shot_file) {
     img, shot, shows, shows_part, centred, title_entry, highlighted, check_title_and_arrows,
     on_page, click_at, ended,
     lowest_bomb_x, catch_bomb,
-    on_title, on_game, check_silent_game_over,
+    on_title, on_game, check_sound_heard, check_silent_game_over,
     on_name_entry: () => shows(path.join(img, "highscore/highscore.png"), 0, 0),
     on_options: async () => {
       const picture = path.join(img, "options/options.png");
