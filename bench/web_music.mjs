@@ -88,6 +88,22 @@ if (site_dir !== "-") {
     await page.close();
   }
 
+  // The site at url on its title with the music alone, at full volume, and the page let
+  // sound by a key, in either kind of page (puppeteer's or webdriver.mjs's).
+  async function title_music(page, url) {
+    await page.goto(url);
+    await site.until(() => page.evaluate(() => typeof FS !== "undefined" && FS.analyzePath("/settings").exists),
+                     30, "the game");
+    await page.evaluate(() => new Promise((resolve) => {
+      FS.writeFile("/settings/.pyrrhex", "music=8\neffects=0\n");
+      FS.syncfs(false, resolve);
+    }));
+    await page.reload();
+    await site.until(() => page.evaluate(() => typeof SDL !== "undefined" && !!SDL.audioContext), 30, "sound");
+    await site.sleep(1000);
+    await page.keyboard.press("Shift"); // a key the title does nothing with lets the page sound
+  }
+
   // The site's own title music, recorded from what the page sends to its speakers: the
   // power of every 5 ms of the context's own samples, each step ending at the sample
   // nearest its exact time.
@@ -132,17 +148,7 @@ if (site_dir !== "-") {
   {
     const page = await browser.newPage();
     await page.evaluateOnNewDocument(record_sound, loudness.step_s);
-    await page.goto(url);
-    await site.until(() => page.evaluate(() => typeof FS !== "undefined" && FS.analyzePath("/settings").exists),
-                     30, "the game");
-    await page.evaluate(() => new Promise((resolve) => {
-      FS.writeFile("/settings/.pyrrhex", "music=8\neffects=0\n");
-      FS.syncfs(false, resolve);
-    }));
-    await page.reload();
-    await site.until(() => page.evaluate(() => typeof SDL !== "undefined" && SDL.audioContext), 30, "sound");
-    await site.sleep(1000);
-    await page.keyboard.press("Shift"); // a key the title does nothing with lets the page sound
+    await title_music(page, url);
     await page.evaluate(() => { window.__recording = true; });
     await site.sleep(21000);
     web = await page.evaluate(() => ({ steps: window.__steps, rate: window.__rate }));
@@ -161,17 +167,7 @@ if (site_dir !== "-") {
   const engines_server = await site.serve(site_dir, [webdriver.record_page]);
   // The title music recorded from the sound server's output for 21 s.
   async function record_title(page) {
-    await page.goto(engines_server.url);
-    await site.until(() => page.evaluate(() => typeof FS !== "undefined" && FS.analyzePath("/settings").exists),
-                     30, "the game");
-    await page.evaluate(() => new Promise((resolve) => {
-      FS.writeFile("/settings/.pyrrhex", "music=8\neffects=0\n");
-      FS.syncfs(false, resolve);
-    }));
-    await page.reload();
-    await site.until(() => page.evaluate(() => typeof SDL !== "undefined" && !!SDL.audioContext), 30, "sound");
-    await site.sleep(1000);
-    await page.keyboard.press("Shift"); // a key the title does nothing with lets the page sound
+    await title_music(page, engines_server.url);
     const recording = sink.record();
     await site.sleep(21000);
     return recording.stop();
