@@ -34,14 +34,8 @@ ours() {
 }
 ours >"$work/before.txt"
 
-apt=(apt-get -y -q -o DPkg::Lock::Timeout=300)
-installed=""
-purge() { DEBIAN_FRONTEND=noninteractive "${apt[@]}" purge pyrrhex >"$work/purge.log" 2>&1; }
 # A failure on the way still takes the package off the machine.
-trap '[ -n "$installed" ] && purge; e2e_cleanup' EXIT
-installed=yes
-DEBIAN_FRONTEND=noninteractive "${apt[@]}" install "./$deb" >"$work/install.log" 2>&1 ||
-    fail "apt-get install ./$deb: $(cat "$work/install.log")"
+install_package "./$deb"
 cd / || fail "no /"
 
 # The package holds what the install of its own build lays out under /usr, the manual
@@ -96,8 +90,7 @@ grep -q '^highscore=' "$home/.pyrrhex" || fail "the installed game wrote no opti
 
 # Purged, nothing of the package is left: not a file it listed, not its directories, not
 # its dpkg records, nothing named after it; the player's options file stays theirs.
-purge || fail "apt-get purge pyrrhex: $(cat "$work/purge.log")"
-installed=""
+purge_package
 dpkg-query -W pyrrhex >/dev/null 2>&1 &&
     fail "dpkg still knows pyrrhex after the purge: $(dpkg-query -W -f='${Status}' pyrrhex)"
 while read -r p; do

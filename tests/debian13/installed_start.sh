@@ -12,13 +12,7 @@ e2e_setup
 [ "$(id -u)" = 0 ] || fail "installs system-wide: run as root"
 [ -f "$deb" ] || fail "no $deb"
 
-apt=(apt-get -y -q -o DPkg::Lock::Timeout=300)
-installed=""
-purge() { DEBIAN_FRONTEND=noninteractive "${apt[@]}" purge pyrrhex >"$work/purge.log" 2>&1; }
-trap '[ -n "$installed" ] && purge; e2e_cleanup' EXIT
-installed=yes
-DEBIAN_FRONTEND=noninteractive "${apt[@]}" install "$deb" >"$work/install.log" 2>&1 ||
-    fail "apt-get install $deb: $(cat "$work/install.log")"
+install_package "$deb"
 cd / || fail "no /"
 ldd /usr/games/pyrrhex | grep -q 'not found' && fail "unresolved libraries: $(ldd /usr/games/pyrrhex)"
 
@@ -35,7 +29,6 @@ wait_for_end 20
 grep -q Error "$work/err.txt" && fail "the installed game reported an error"
 grep -q '^highscore=' "$work/home/.pyrrhex" || fail "the installed game wrote no options file"
 
-purge || fail "apt-get purge pyrrhex: $(cat "$work/purge.log")"
-installed=""
+purge_package
 [ -e /usr/games/pyrrhex ] && fail "/usr/games/pyrrhex is left after the purge"
 echo "$(basename "$deb"): installed with apt-get, its usage shown and an orderly end from /, purged: ok"

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Shared pieces of the end-to-end scripts (sourced): a work directory removed at exit, a
-# private Xvfb, the game started, found, seen and closed, and its end awaited.
+# private Xvfb, the game started, found, seen and closed, and its end awaited; a package
+# installed with apt-get and purged again.
 
 e2e_setup() {
     work=$(mktemp -d /tmp/pyrrhex-e2e-XXXXXX)
@@ -22,6 +23,23 @@ fail() {
     echo "FAIL: $*"
     [ -s "$work/err.txt" ] && { echo "the game's stderr:"; cat "$work/err.txt"; }
     exit 1
+}
+
+# --- A package on the machine, as root ------------------------------------------------------
+e2e_apt() { DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=300 "$@"; }
+# install_package FILE: installs the package file with apt-get (its output in
+# $work/install.log); from then on the script's end, a failure's too, purges it again
+# unless purge_package did.
+install_package() {
+    e2e_installed=yes
+    trap '[ -n "$e2e_installed" ] && e2e_apt purge pyrrhex >"$work/purge.log" 2>&1; e2e_cleanup' EXIT
+    e2e_apt install "$1" >"$work/install.log" 2>&1 ||
+        fail "apt-get install $1: $(cat "$work/install.log")"
+}
+# purge_package: purges the package with apt-get (its output in $work/purge.log).
+purge_package() {
+    e2e_apt purge pyrrhex >"$work/purge.log" 2>&1 || fail "apt-get purge pyrrhex: $(cat "$work/purge.log")"
+    e2e_installed=""
 }
 
 # start_xvfb WxH: a display of that size on a free number, which Xvfb picks itself and
