@@ -54,5 +54,7 @@ if [ "${1:-}" = web ] && ! command -v npm >/dev/null 2>&1; then missing="$missin
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 echo "Installing:$missing"
-$sudo apt-get update
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
+# Another install running at the same time (a second build's) is waited for, not failed on.
+lock="-o DPkg::Lock::Timeout=900"
+$sudo apt-get $lock update
+DEBIAN_FRONTEND=noninteractive $sudo apt-get $lock install -y --no-install-recommends $missing
