@@ -29,21 +29,28 @@ void restore_dummy_audio() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
+// The mixer keeps its post-mix hook across a close and an open, so a recorder may be
+// made before the game opens the mixer; the audio is locked only while it is open.
 Recorder::Recorder() {
-    SDL_LockAudio();
+    const bool open = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+    if (open) SDL_LockAudio();
     recording_started = false;
     Mix_SetPostMix(&Recorder::post_mix, this);
-    SDL_UnlockAudio();
+    if (open) SDL_UnlockAudio();
 }
 
 Recorder::~Recorder() {
+    const bool open = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+    if (open) SDL_LockAudio();
     Mix_SetPostMix(nullptr, nullptr);
+    if (open) SDL_UnlockAudio();
 }
 
 void Recorder::post_mix(void* self, Uint8* stream, int len) {
-    // Called by the mixer's callback with the audio locked. The music starts at a
-    // buffer's start, so the first buffer mixed while it plays begins with its first sample.
-    if (!recording_started && !Mix_PlayingMusic()) return;
+    // Called by the mixer's callback with the audio locked. A piece or an effect starts at
+    // a buffer's start, so the first buffer mixed while one plays begins with its first
+    // sample.
+    if (!recording_started && !Mix_PlayingMusic() && Mix_Playing(-1) == 0) return;
     recording_started = true;
     auto* recorder = static_cast<Recorder*>(self);
     const auto* samples = reinterpret_cast<const std::int16_t*>(stream);
@@ -63,10 +70,9 @@ bool Recorder::wait_for(std::size_t count, Uint32 wall_ms) {
     for (;;) {
         SDL_LockAudio();
         const std::size_t have = samples_.size() / 2;
-        const bool ended = recording_started && !Mix_PlayingMusic();
         SDL_UnlockAudio();
         if (have >= count) return true;
-        if (ended || SDL_GetTicks() - start > wall_ms) return false;
+        if (SDL_GetTicks() - start > wall_ms) return false;
         SDL_Delay(2);
     }
 }
@@ -80,7 +86,8 @@ std::vector<std::int16_t> Recorder::take(std::size_t count) {
     return out;
 }
 
-Recording record_music(const std::vector<std::string>& load, std::size_t play, double seconds) {
+Recording record_music(const std::vector<std::string>& load, std::size_t play, double seconds,
+                       int volume) {
     Recording r;
     use_unpaced_disk_audio();
     if (SDL_Init(SDL_INIT_AUDIO) < 0) {
@@ -106,6 +113,7 @@ Recording record_music(const std::vector<std::string>& load, std::size_t play, d
         if (r.failure.empty() && play < loaded.size()) {
             const std::size_t count = static_cast<std::size_t>(seconds * rate);
             Recorder recorder;
+            Mix_VolumeMusic(volume);
             if (Mix_PlayMusic(loaded[play], 0) < 0) {
                 r.failure = std::string("Mix_PlayMusic: ") + Mix_GetError();
             } else {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A record of what the mixer hands its output, taken in the mixer's own format (signed
-// 16-bit stereo at the rate it opened) from the first buffer that holds the music on, and
-// comparisons of two records in 100 ms blocks.
+// 16-bit stereo at the rate it opened) from the first buffer that holds music or an effect
+// on, and comparisons of two records in 100 ms blocks.
 #pragma once
 
 #include <SDL.h>
@@ -18,9 +18,11 @@ namespace mixer_record {
 void use_unpaced_disk_audio();
 void restore_dummy_audio();
 
-// While alive, every buffer the mixer mixes once music plays is appended to frames
-// (interleaved left, right). The music's first buffer holds its first sample: the mixer
-// starts a piece at a buffer's start. Needs the mixer open; Mix_SetPostMix is its own.
+// While alive, every buffer the mixer mixes from the first one in which music or an effect
+// plays is appended to frames (interleaved left, right). That first buffer holds the
+// sound's first sample: the mixer starts a piece or an effect at a buffer's start. Made
+// before the mixer opens, it records from the first sound the opened mixer plays.
+// Mix_SetPostMix is its own while it lives.
 class Recorder {
   public:
     Recorder();
@@ -28,8 +30,8 @@ class Recorder {
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
-    // Waits until frames holds at least count frames or the music has stopped or
-    // wall_ms have passed; true when count frames are there.
+    // Waits until frames holds at least count frames or wall_ms have passed; true when
+    // count frames are there.
     bool wait_for(std::size_t count, Uint32 wall_ms = 60000);
     // The first count frames recorded (fewer when fewer were), stereo interleaved.
     std::vector<std::int16_t> take(std::size_t count);
@@ -48,7 +50,9 @@ struct Recording {
     int rate = 0;
     std::vector<std::int16_t> frames; // stereo interleaved
 };
-Recording record_music(const std::vector<std::string>& load, std::size_t play, double seconds);
+// volume is the music's, 0..MIX_MAX_VOLUME, set before the piece starts.
+Recording record_music(const std::vector<std::string>& load, std::size_t play, double seconds,
+                       int volume = 128);
 
 // Two records compared in blocks of 100 ms (of the shorter's length).
 struct Comparison {
