@@ -181,6 +181,7 @@ test-reproducible:
 bench: build
 	./$(BUILD)/bench/startup_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 	./$(BUILD)/bench/frame_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+	./$(BUILD)/bench/music_players $(BUILD)/data
 	bench/measure_game.sh ./$(BUILD)/src/pyrrhex $(BUILD)/data 1
 	bench/measure_game.sh ./$(BUILD)/src/pyrrhex $(BUILD)/data 2
 	bench/measure_game.sh ./$(BUILD)/src/pyrrhex $(BUILD)/data auto
