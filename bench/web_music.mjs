@@ -119,13 +119,14 @@ if (site_dir !== "-") {
 
   // The site's own title music, recorded from what the page sends to its speakers: the
   // power of every 5 ms of the context's own samples, each step ending at the sample
-  // nearest its exact time.
+  // nearest its exact time. It records from the document's start, so that the piece's
+  // opening is there however soon the page lets it sound.
   function record_sound(step_s) {
     const connect = AudioNode.prototype.connect;
     const recorders = new Map();
     window.__steps = [];
     window.__rate = 0;
-    window.__recording = false;
+    window.__recording = true;
     AudioNode.prototype.connect = function (target, ...rest) {
       const result = connect.call(this, target, ...rest);
       if (target instanceof AudioDestinationNode) {
@@ -162,7 +163,6 @@ if (site_dir !== "-") {
     const page = await browser.newPage();
     await page.evaluateOnNewDocument(record_sound, loudness.step_s);
     await title_music(page, url);
-    await page.evaluate(() => { window.__recording = true; });
     await site.sleep(21000);
     web = await page.evaluate(() => ({ steps: window.__steps, rate: window.__rate }));
     await page.close();
@@ -179,10 +179,11 @@ if (site_dir !== "-") {
   // The same in Firefox ESR and in WebKit, recorded from the sound server's output (the null
   // sink of web_music.sh's PulseAudio), where those browsers send the page's sound.
   const engines_server = await site.serve(site_dir, [webdriver.record_page]);
-  // The title music recorded from the sound server's output for 21 s.
+  // The title music recorded from the sound server's output, from before the page loads
+  // (its opening included) to 21 s after the key that lets it sound.
   async function record_title(page) {
-    await title_music(page, engines_server.url);
     const recording = sink.record();
+    await title_music(page, engines_server.url);
     await site.sleep(21000);
     return recording.stop();
   }
