@@ -64,7 +64,10 @@ constexpr int rows_per_pattern = 64;
 // loaded before a smaller one then plays its higher channels on no voice at all: the title's
 // 8-channel piece, loaded before the 4-channel MODs, opened with seconds of silence. So every
 // file gives the player the same count: a MOD is written with this many channels, the ones
-// its song leaves over silent, and an S3M or IT piece uses every one of them.
+// its song leaves over silent, and an S3M or IT piece uses every one of them. (An IT in
+// instrument mode, with new-note actions, would ask for 64 voices and still play on 8 after a
+// MOD: the IT writer writes sample mode. libmikmod also reads an IT title's 26th byte as a
+// limit of voices: the writer keeps it 0.)
 constexpr int module_voices = 8;
 
 struct Pattern {
