@@ -119,7 +119,7 @@ test-windows: windows
 
 # The Windows game's figures: the zip, start to title under wine, the frame period during a
 # wave, the spraying beside its waits, and a clean cross build on 2 cores; then its title
-# music beside the desktop's.
+# music beside the desktop's and beside the title piece played alone.
 bench-windows: build
 	sh scripts/install-deps.sh windows
 	bench/windows_bench.sh $(BUILD) $(WINDOWS_DIR)
@@ -156,7 +156,7 @@ test-web: web web-node
 # The site's figures beside the desktop's: load to title, size, spraying, and the CPU of play
 # and of the idle title beside a bare program's (bench/bare_canvas.c), the frame period and
 # the sound's latency; then its music (SDL_mixer and libmikmod in wasm) beside the
-# desktop's, and the route of modules rendered to Ogg.
+# desktop's and beside the title piece played alone, and the route of modules rendered to Ogg.
 bench-web: web web-node
 	$(WEB_ENV) cmake --build $(WEB_BUILD) --target benches -j$(JOBS)
 	bench/web_bench.sh $(WEB_BUILD)/site $(WEB_BUILD)/bench-site $(WEB_NODE)
@@ -181,6 +181,7 @@ test-reproducible:
 bench: build
 	./$(BUILD)/bench/startup_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 	./$(BUILD)/bench/frame_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+	./$(BUILD)/bench/music_players $(BUILD)/data
 	bench/measure_game.sh ./$(BUILD)/src/pyrrhex $(BUILD)/data 1
 	bench/measure_game.sh ./$(BUILD)/src/pyrrhex $(BUILD)/data 2
 	bench/measure_game.sh ./$(BUILD)/src/pyrrhex $(BUILD)/data auto

@@ -5,9 +5,10 @@
 // (SDL's disk driver under wine) beside the desktop's and the Ogg rendering's, as loudness
 // over time.
 // Usage: node web_music.mjs SITE_DIR|- WORK_DIR TITLE_PIECE DATA_DIR
-//   WORK_DIR holds desktop.raw, zip.raw when the zip was recorded, and openmpt-title.raw,
+//   WORK_DIR holds desktop.raw, zip.raw when the zip was recorded, openmpt-title.raw,
 //   the title piece rendered by openmpt123 (mono, 22050 Hz), which tells the rate of the
-//   others; SITE_DIR "-" leaves the site and the Ogg route out.
+//   others, and alone-title.raw, the title piece played alone by the game's player (stereo,
+//   22050 Hz); SITE_DIR "-" leaves the site and the Ogg route out.
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
@@ -25,16 +26,28 @@ const difference = (db) => { const d = Math.round(db * 10) / 10 || 0; return `${
 const show = (what, c, goal = true) => `${what}: loudness correlation ${c.r.toFixed(3)}, level ` +
   `${c.level_b.toFixed(1)} dBFS beside the desktop's ${c.level_a.toFixed(1)} dBFS ` +
   `(${difference(c.level_b - c.level_a)} dB${goal ? "; goal: correlation at least 0.99, level within 1 dB" : ""})`;
+// The title piece alone, the same player with no other piece loaded: its first 15 s from its
+// first sound, the opening a piece that lost voices in context falls silent in, beside the
+// stretch of a target's recording that matches it best.
+const alone = loudness.raw_power(path.join(work, "alone-title.raw"), 2, 22050);
+const opening = { skip_s: 0, stretch_s: 15 };
+const beside_alone = (steps) => {
+  const c = loudness.compare(alone, steps, opening);
+  return `beside the piece alone, its first 15 s: correlation ${c.r.toFixed(3)}, level ` +
+    `${c.level_b.toFixed(1)} dBFS beside ${c.level_a.toFixed(1)} dBFS (${difference(c.level_b - c.level_a)} dB)`;
+};
 
 const desktop = disk_recording("desktop");
 console.log(`desktop (Debian's SDL_mixer and libmikmod): ${(desktop.steps.length * loudness.step_s).toFixed(1)} s ` +
             `recorded at ${desktop.rate} Hz`);
 console.log(`title music (${title}), 15 s beside the desktop's:`);
+console.log(`  the desktop ${beside_alone(desktop.steps)}`);
 
 if (fs.existsSync(path.join(work, "zip.raw"))) {
   const zip = disk_recording("zip");
   console.log(`  ${show(`the Windows zip under wine (${(zip.steps.length * loudness.step_s).toFixed(1)} s ` +
                         `recorded at ${zip.rate} Hz)`, loudness.compare(desktop.steps, zip.steps, stretch))}`);
+  console.log(`    the zip ${beside_alone(zip.steps)}`);
 }
 
 if (site_dir !== "-") {
@@ -106,13 +119,14 @@ if (site_dir !== "-") {
 
   // The site's own title music, recorded from what the page sends to its speakers: the
   // power of every 5 ms of the context's own samples, each step ending at the sample
-  // nearest its exact time.
+  // nearest its exact time. It records from the document's start, so that the piece's
+  // opening is there however soon the page lets it sound.
   function record_sound(step_s) {
     const connect = AudioNode.prototype.connect;
     const recorders = new Map();
     window.__steps = [];
     window.__rate = 0;
-    window.__recording = false;
+    window.__recording = true;
     AudioNode.prototype.connect = function (target, ...rest) {
       const result = connect.call(this, target, ...rest);
       if (target instanceof AudioDestinationNode) {
@@ -149,7 +163,6 @@ if (site_dir !== "-") {
     const page = await browser.newPage();
     await page.evaluateOnNewDocument(record_sound, loudness.step_s);
     await title_music(page, url);
-    await page.evaluate(() => { window.__recording = true; });
     await site.sleep(21000);
     web = await page.evaluate(() => ({ steps: window.__steps, rate: window.__rate }));
     await page.close();
@@ -161,14 +174,16 @@ if (site_dir !== "-") {
   const ogg = loudness.raw_power(path.join(work, "ogg-title.raw"), 1, 22050);
   console.log(`  ${show(`SDL_mixer and libmikmod in wasm, the site (${(web.steps.length * loudness.step_s).toFixed(1)} s ` +
                         `recorded at ${web.rate} Hz)`, loudness.compare(desktop.steps, web.steps, stretch))}`);
+  console.log(`    the site ${beside_alone(web.steps)}`);
 
   // The same in Firefox ESR and in WebKit, recorded from the sound server's output (the null
   // sink of web_music.sh's PulseAudio), where those browsers send the page's sound.
   const engines_server = await site.serve(site_dir, [webdriver.record_page]);
-  // The title music recorded from the sound server's output for 21 s.
+  // The title music recorded from the sound server's output, from before the page loads
+  // (its opening included) to 21 s after the key that lets it sound.
   async function record_title(page) {
-    await title_music(page, engines_server.url);
     const recording = sink.record();
+    await title_music(page, engines_server.url);
     await site.sleep(21000);
     return recording.stop();
   }
@@ -185,7 +200,9 @@ if (site_dir !== "-") {
                                        (i) => (samples[2 * i] + samples[2 * i + 1]) / 2 / 32768);
     console.log(`  ${show(`the site in ${engine}, from the sound server's output (${(steps.length * loudness.step_s).toFixed(1)} s ` +
                           `recorded at ${sink.rate} Hz)`, loudness.compare(desktop.steps, steps, stretch))}`);
+    console.log(`    ${engine} ${beside_alone(steps)}`);
   }
   engines_server.server.close();
   console.log(`  ${show("rendered to Ogg by openmpt123", loudness.compare(desktop.steps, ogg, stretch), false)}`);
+  console.log(`    the Ogg rendering ${beside_alone(ogg)}`);
 }

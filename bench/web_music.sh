@@ -7,8 +7,10 @@
 # to Ogg Vorbis (openmpt123, then sox) for the browser to decode. The desktop's is Debian's
 # SDL_mixer into SDL's disk driver. For each: how the title music sounds beside the
 # desktop's, as the correlation of the loudness over time (50 ms windows, best alignment)
-# and the level; for the Ogg route also the bytes a visit downloads and the time before a
-# piece can start.
+# and the level, and beside the title piece played alone by the same player (its first
+# 15 s from its first sound, the opening included, where a piece that lost voices to the
+# other pieces loaded after it falls silent); for the Ogg route also the bytes a visit
+# downloads and the time before a piece can start.
 # Usage: web_music.sh SITE_DIR NATIVE_BUILD NODE_DIR [WINDOWS_DIR]
 #   SITE_DIR "-" leaves the site out; WINDOWS_DIR (make windows' build-windows) adds the
 #   zip; OGG_QUALITY (default 0) is the Ogg route's Vorbis quality.
@@ -44,6 +46,12 @@ openmpt123 --quiet --render --samplerate 22050 --no-float "$work/$title".* >/dev
     fail "openmpt123 could not render $title"
 sox "$work/$title".*.wav -t raw -e signed -b 16 -c 1 -r 22050 "$work/openmpt-title.raw" ||
     fail "sox: $title"
+
+# The title piece alone, as the game's player plays it (SDL_mixer and libmikmod, the mixer's
+# own output at 22050 Hz, music at full volume).
+[ -x "$native/bench/music_alone" ] || fail "no $native/bench/music_alone: build the native tree"
+"$native/bench/music_alone" "$data/music/$title".* 20 "$work/alone-title.raw" 2>/dev/null ||
+    fail "music_alone could not play $title"
 
 if [ "$site" != - ]; then
     # The Ogg route, as a build would make it.

@@ -119,9 +119,9 @@ std::vector<std::uint8_t> write_it(const Song& song, std::string* error) {
     Bytes out;
     for (char c : std::string("IMPM"))
         put_u8(out, static_cast<unsigned char>(c));
-    put_text(out, song.title, 26, 1);
-    put_u8(out, 4);  // row highlights: a beat of 4 rows,
-    put_u8(out, 16); // a bar of 16
+    put_text(out, song.title, 26, 1); // the last byte 0: libmikmod reads it as a voice limit
+    put_u8(out, 4);                   // row highlights: a beat of 4 rows,
+    put_u8(out, 16);                  // a bar of 16
     put_le16(out, static_cast<unsigned>(orders));
     put_le16(out, 0); // no instruments: sample mode
     put_le16(out, static_cast<unsigned>(samples));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Writes a Song as a 4-channel ProTracker module ("M.K."): 31 sample slots, big-endian
-// word lengths, 8-bit signed sample data and one 4-byte cell per channel and row.
+// Writes a Song of up to 4 channels as a ProTracker module of module_voices channels
+// ("8CHN", the channels the song leaves over silent): 31 sample slots, big-endian word
+// lengths, 8-bit signed sample data and one 4-byte cell per channel and row.
 #include "modules/bytes.h"
 #include "modules/song.h"
 #include "modules/song_check.h"
@@ -12,7 +13,9 @@ namespace assetgen {
 
 namespace {
 
-constexpr int mod_channels = 4;
+constexpr int mod_channels = 4;              // what a song may use
+constexpr int file_channels = module_voices; // what the file holds
+static_assert(file_channels == 8, "the signature below names 8 channels");
 constexpr int mod_sample_slots = 31;
 constexpr int mod_first_note = 48; // C-1 in ProTracker's own octave numbers
 
@@ -145,19 +148,19 @@ std::vector<std::uint8_t> write_mod(const Song& song, std::string* error) {
     const int stored_patterns = *std::max_element(song.order.begin(), song.order.end()) + 1;
     std::vector<std::vector<ModCell>> cells(stored_patterns);
     for (int p = 0; p < stored_patterns; ++p) {
-        cells[p].resize(static_cast<std::size_t>(rows_per_pattern) * mod_channels);
+        cells[p].resize(static_cast<std::size_t>(rows_per_pattern) * file_channels);
         for (int row = 0; row < rows_per_pattern; ++row)
             for (int ch = 0; ch < song.channels; ++ch) {
                 const Cell& c =
                     song.patterns[p].cells[static_cast<std::size_t>(row) * song.channels + ch];
                 if (!convert_cell(song, c, cell_place(p, row, ch),
-                                  cells[p][static_cast<std::size_t>(row) * mod_channels + ch],
+                                  cells[p][static_cast<std::size_t>(row) * file_channels + ch],
                                   error))
                     return {};
             }
     }
     std::vector<ModCell> first_row(cells[song.order.front()].begin(),
-                                   cells[song.order.front()].begin() + mod_channels);
+                                   cells[song.order.front()].begin() + file_channels);
     if (!set_initial_timing(song, first_row, error)) return {};
     std::copy(first_row.begin(), first_row.end(), cells[song.order.front()].begin());
 
@@ -171,7 +174,7 @@ std::vector<std::uint8_t> write_mod(const Song& song, std::string* error) {
     for (int i = 0; i < 128; ++i)
         put_u8(out,
                i < static_cast<int>(song.order.size()) ? static_cast<unsigned>(song.order[i]) : 0);
-    for (char c : std::string("M.K."))
+    for (char c : std::string("8CHN"))
         put_u8(out, static_cast<unsigned char>(c));
     for (const std::vector<ModCell>& pattern : cells)
         for (const ModCell& m : pattern) {

@@ -56,6 +56,20 @@ struct Sample {
 
 constexpr int rows_per_pattern = 64;
 
+// The voices every module of the game gives the tracker player, whatever its format.
+// libmikmod, the player under SDL_mixer, keeps one count of music voices for every module
+// it has loaded: each load sets it to what that module asks for (a module without new-note
+// actions asks for the channels its patterns use, a 4-channel ProTracker module for 4), and
+// a module plays on the smaller of its own count and the count the last load left. A piece
+// loaded before a smaller one then plays its higher channels on no voice at all: the title's
+// 8-channel piece, loaded before the 4-channel MODs, opened with seconds of silence. So every
+// file gives the player the same count: a MOD is written with this many channels, the ones
+// its song leaves over silent, and an S3M or IT piece uses every one of them. (An IT in
+// instrument mode, with new-note actions, would ask for 64 voices and still play on 8 after a
+// MOD: the IT writer writes sample mode. libmikmod also reads an IT title's 26th byte as a
+// limit of voices: the writer keeps it 0.)
+constexpr int module_voices = 8;
+
 struct Pattern {
     // rows_per_pattern * Song::channels cells, row-major:
     // cell(row, ch) = cells[row * channels + ch]
@@ -83,7 +97,8 @@ struct Song {
 // does not fit the format (too many channels, a note out of range, and so on).
 //
 // What the formats hold, and how the writers bridge the differences:
-// - ProTracker: 1..4 channels (fewer are padded with silent ones), 31 samples of at most
+// - ProTracker: 1..4 channels, written as a module of module_voices channels ("8CHN", the
+//   rest silent), 31 samples of at most
 //   131070 frames, 64 patterns, 128 orders, notes 48..83, speed 1..31. Samples become 8-bit;
 //   c5_speed is not stored (finetune tunes the sample); loop points must be even (the format
 //   counts in words); data past a loop's end is dropped. There is one effect column: a

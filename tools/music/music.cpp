@@ -45,6 +45,30 @@ bool load_piece(const std::string& src_dir, const PieceFile& pf, Piece* piece, s
         *error = piece_path + ": the format does not match " + pf.output;
         return false;
     }
+    // The player counts an S3M's or an IT's voices by the channels its patterns use, and
+    // every piece must give it module_voices (see song.h); a MOD is written with them all.
+    if (piece->format != ModuleFormat::mod) {
+        const Song& song = piece->song;
+        if (song.channels != module_voices) {
+            *error = piece_path + ": an S3M or IT piece has " + std::to_string(module_voices) +
+                     " channels, as every module gives the player that many voices";
+            return false;
+        }
+        for (int ch = 0; ch < song.channels; ++ch) {
+            bool used = false;
+            for (const Pattern& p : song.patterns)
+                for (int row = 0; row < rows_per_pattern && !used; ++row) {
+                    const Cell& c = p.cells[static_cast<std::size_t>(row) * song.channels + ch];
+                    used = c.note != no_note || c.instrument != 0 || c.volume != no_volume ||
+                           c.effect != Effect::none;
+                }
+            if (!used) {
+                *error = piece_path + ": channel " + std::to_string(ch + 1) +
+                         " is empty, so the player would count one voice less";
+                return false;
+            }
+        }
+    }
     return true;
 }
 

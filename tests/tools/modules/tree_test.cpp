@@ -45,7 +45,7 @@ struct Magic {
     std::size_t offset;
     const char* text;
 };
-constexpr Magic magics[] = {{"mod", 1080, "M.K."}, {"s3m", 0x2C, "SCRM"}, {"it", 0, "IMPM"}};
+constexpr Magic magics[] = {{"mod", 1080, "8CHN"}, {"s3m", 0x2C, "SCRM"}, {"it", 0, "IMPM"}};
 
 constexpr double shortest_seconds = 60, longest_seconds = 240;
 

@@ -186,8 +186,9 @@ std::string write_file(Format f, const Song& song, const probe::ScratchDir& dir)
 TEST(ModLayout, HeaderSamplesAndTimingCommandsWhereProTrackerReadsThem) {
     const Song song = timing_song();
     const Bytes b = write(Format::mod, song);
-    ASSERT_EQ(b.size(), 1084u + 2 * 1024 + 64 + 3002); // patterns, sine, pluck padded to words
-    EXPECT_EQ(text(b, 1080, 4), "M.K.");
+    // Two patterns of 8 channels (the song's 4 and 4 silent), sine, pluck padded to words.
+    ASSERT_EQ(b.size(), 1084u + 2 * 2048 + 64 + 3002);
+    EXPECT_EQ(text(b, 1080, 4), "8CHN");
     EXPECT_EQ(text(b, 0, 5), "probe");
     EXPECT_EQ(b[950], 2);               // orders
     EXPECT_EQ(be16(b, 20 + 22), 32u);   // sine: 32 words
@@ -197,8 +198,14 @@ TEST(ModLayout, HeaderSamplesAndTimingCommandsWhereProTrackerReadsThem) {
     EXPECT_EQ(b[50 + 25], 50);          // volume
     EXPECT_EQ(be16(b, 50 + 28), 1u);    // no loop
     auto cell = [&](int pattern, int row, int ch) {
-        return 1084u + pattern * 1024u + row * 16u + ch * 4u;
+        return 1084u + pattern * 2048u + row * 32u + ch * 4u;
     };
+    // The channels the song leaves over are empty, but for the first row's timing.
+    for (int pattern = 0; pattern < 2; ++pattern)
+        for (int row = pattern == 0 ? 1 : 0; row < 64; ++row)
+            for (int ch = 4; ch < 8; ++ch)
+                EXPECT_EQ(be16(b, cell(pattern, row, ch)) | be16(b, cell(pattern, row, ch) + 2), 0u)
+                    << "pattern " << pattern << " row " << row << " channel " << ch;
     // Speed 5 and tempo 140 set in the first row's free channels.
     EXPECT_EQ(b[cell(0, 0, 2) + 2] & 0x0F, 0xF);
     EXPECT_EQ(b[cell(0, 0, 2) + 3], 5);
@@ -208,7 +215,7 @@ TEST(ModLayout, HeaderSamplesAndTimingCommandsWhereProTrackerReadsThem) {
     EXPECT_EQ(b[cell(0, 0, 0) + 3], 48);
     EXPECT_EQ(be16(b, cell(0, 0, 0)) & 0x0FFF, 428u); // C-2
     EXPECT_EQ(b[cell(0, 63, 3) + 3], 0x16);           // break to row 16, decimal-coded
-    const std::size_t sine_data = 1084 + 2 * 1024;
+    const std::size_t sine_data = 1084 + 2 * 2048;
     EXPECT_EQ(static_cast<std::int8_t>(b[sine_data + 8]), 78); // 20000 in 8 bits
     EXPECT_EQ(b[sine_data + 64], 0);                           // a one-shot starts silent
     EXPECT_EQ(b[sine_data + 65], 0);

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <unistd.h>
 
@@ -170,6 +171,61 @@ TEST(MusicFiles, TwoRunsWriteTheSameBytes) {
         ASSERT_TRUE(read_text(second + pf.output, &b)) << pf.output;
         EXPECT_GT(a.size(), 1000u) << pf.output;
         EXPECT_TRUE(a == b) << pf.output << " differs between two runs";
+    }
+    fs::remove_all(base);
+}
+
+} // namespace
+} // namespace assetgen
+
+namespace assetgen {
+namespace {
+
+// An S3M or IT piece gives the player as many voices as every other module only when it
+// has that many channels and its patterns use each one.
+struct VoiceCase {
+    const char* what;
+    const char* format;
+    int channels;
+    int used; // channels 1..used hold the drum
+    bool loads;
+};
+const VoiceCase voice_cases[] = {
+    {"an S3M using all its 8 channels", "s3m", 8, 8, true},
+    {"an IT using all its 8 channels", "it", 8, 8, true},
+    {"an S3M whose 8th channel is empty", "s3m", 8, 7, false},
+    {"an IT whose 8th channel is empty", "it", 8, 7, false},
+    {"an S3M of 4 channels", "s3m", 4, 4, false},
+    {"an IT of 12 channels", "it", 12, 12, false},
+};
+
+TEST(MusicPieceVoices, AnS3mOrItPieceUsesEveryOneOfTheModulesVoices) {
+    namespace fs = std::filesystem;
+    const fs::path base = fs::temp_directory_path() /
+                          ("pyrrhex-voices-" + std::to_string(static_cast<long>(::getpid())));
+    fs::create_directories(base / "music");
+    fs::copy_file(source_data + "music/instruments.txt", base / "music" / "instruments.txt",
+                  fs::copy_options::overwrite_existing);
+    for (const VoiceCase& vc : voice_cases) {
+        SCOPED_TRACE(vc.what);
+        std::string text = std::string("title Probe\nformat ") + vc.format + "\nchannels " +
+                           std::to_string(vc.channels) +
+                           "\ninstrument kick kick\nphrase beat\n    kick r*15\npattern a\n   ";
+        for (int ch = 1; ch <= vc.used; ++ch)
+            text += " " + std::to_string(ch) + ": beat*4";
+        text += "\norder a\n";
+        const std::string name = std::string("probe.") + vc.format;
+        std::ofstream(base / "music" / (name + ".txt")) << text;
+        const std::string source = name + ".txt";
+        const PieceFile pf = {source.c_str(), "music/probe",
+                              vc.format == std::string("it") ? ModuleFormat::it
+                                                             : ModuleFormat::s3m};
+        Piece piece;
+        std::string error;
+        EXPECT_EQ(load_piece(base.string() + "/", pf, &piece, &error), vc.loads) << error;
+        if (!vc.loads) {
+            EXPECT_NE(error.find("voice"), std::string::npos) << error;
+        }
     }
     fs::remove_all(base);
 }
