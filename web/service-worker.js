@@ -62,17 +62,20 @@ async function install() {
   }
   const names = Object.keys(site_files);
   const responses = await Promise.all(names.map(fetch_whole));
-  try {
-    const cache = await caches.open(cache_name);
-    await Promise.all(names.map(function (name, i) { return cache.put(name, responses[i]); }));
-    for (const alias of Object.keys(page_aliases)) {
-      const page = await cache.match(page_aliases[alias]);
-      await cache.put(alias, page);
+  // Filled while no old worker clears caches.
+  await exclusive(async function () {
+    try {
+      const cache = await caches.open(cache_name);
+      await Promise.all(names.map(function (name, i) { return cache.put(name, responses[i]); }));
+      for (const alias of Object.keys(page_aliases)) {
+        const page = await cache.match(page_aliases[alias]);
+        await cache.put(alias, page);
+      }
+    } catch (error) {
+      await caches.delete(cache_name);
+      throw error;
     }
-  } catch (error) {
-    await caches.delete(cache_name);
-    throw error;
-  }
+  });
 }
 
 self.addEventListener("install", function (event) {
