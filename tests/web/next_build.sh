@@ -1,7 +1,7 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # The next build of the site, for the test of updates: this tree copied into OUT_DIR (what
-# git tracks or would add) with a new version in its changelog, a changed page and a changed
+# git tracks or would add; without git, all but the builds) with a new version in its changelog, a changed page and a changed
 # program (a function of its own exported), built there by `make web` with the native
 # build's data tree as it is and the Debian sources already fetched; its site lands in
 # OUT_DIR/build-web/site. Prints how long the build took.
@@ -15,8 +15,12 @@ rm -rf "$out"
 mkdir -p "$out/build-web"
 out=$(cd "$out" && pwd)
 cd "$tree"
-git ls-files -z --cached --others --exclude-standard |
-    tar --null --ignore-failed-read -T - -cf - | tar -xf - -C "$out"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z --cached --others --exclude-standard |
+        tar --null --ignore-failed-read -T - -cf - | tar -xf - -C "$out"
+else
+    tar --exclude=./.git --exclude='./build*' --exclude='./dist' -cf - . | tar -xf - -C "$out"
+fi
 cp -a "$web_build/debian" "$out/build-web/"
 
 cd "$out"
