@@ -127,15 +127,17 @@ bench-windows: build
 	bench/web_music.sh - $(BUILD) $(WINDOWS_DIR)/node $(WINDOWS_DIR)
 
 # The site, in $(WEB_BUILD)/site/: the same sources compiled by emscripten, with the data tree
-# of the native build's generator. emcc's own scripts need Debian's node modules also where
-# node itself comes from elsewhere.
+# of the native build's generator (or WEB_DATA, a native build's data/ already generated,
+# taken as it is). emcc's own scripts need Debian's node modules also where node itself
+# comes from elsewhere.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
+WEB_DATA ?=
 web: deps
 	sh scripts/install-deps.sh web
-	cmake -S . -B $(BUILD) -DPYRRHEX_WERROR=ON $(LAUNCHER) $(CMAKE_FLAGS)
-	cmake --build $(BUILD) --target assets -j$(JOBS)
+	$(if $(WEB_DATA),,cmake -S . -B $(BUILD) -DPYRRHEX_WERROR=ON $(LAUNCHER) $(CMAKE_FLAGS))
+	$(if $(WEB_DATA),,cmake --build $(BUILD) --target assets -j$(JOBS))
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DPYRRHEX_WERROR=ON \
-	    -DPYRRHEX_WEB_DATA=$(abspath $(BUILD))/data $(LAUNCHER)
+	    -DPYRRHEX_WEB_DATA=$(or $(WEB_DATA),$(abspath $(BUILD))/data) $(LAUNCHER)
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
 
 # The site end to end in headless chromium (tests/web/), with the test's node packages

@@ -2,23 +2,31 @@
 // The site as an installed app that plays offline: the service worker keeps every file of
 // this build in a cache named for the build. It is looked for once this page has everything
 // it loads (the game's runtime is ready), so that on a first visit its own downloads never
-// slow the page's, and a new build's worker found then takes over at once, putting its cache
-// in place of the old one: the next visit plays the new build, never a mix of two.
+// slow the page's. Each visit asks for a new build; one found installs while this page plays
+// on and takes over at once, so the next visit plays it, never a mix of two. The console
+// says when a new build did not arrive whole (the next visit tries again).
 "use strict";
 (function () {
   if (!("serviceWorker" in navigator)) return;
-  function take_over(registration) {
-    if (registration.waiting) registration.waiting.postMessage("take-over");
+  const watched = new WeakSet();
+  function watch(worker) {
+    if (!worker || watched.has(worker)) return;
+    watched.add(worker);
+    let activated = false;
+    worker.addEventListener("statechange", function () {
+      if (worker.state === "activated") activated = true;
+      if (worker.state === "redundant" && !activated)
+        console.warn("Pyrrhex: a new build did not arrive whole; this one plays on, and the next visit tries again.");
+    });
   }
   function register() {
-    navigator.serviceWorker.register("service-worker.js").then(function (registration) {
-      take_over(registration);
-      registration.addEventListener("updatefound", function () {
-        const worker = registration.installing;
-        worker.addEventListener("statechange", function () {
-          if (worker.state === "installed") take_over(registration);
-        });
-      });
+    navigator.serviceWorker.register("service-worker.js", { updateViaCache: "none" }).then(function (registration) {
+      registration.addEventListener("updatefound", function () { watch(registration.installing); });
+      watch(registration.installing);
+      // This page's build has loaded; what no open page plays any more can go.
+      if (navigator.serviceWorker.controller) navigator.serviceWorker.controller.postMessage("loaded");
+      // Offline, or the server away: the next visit asks again.
+      if (registration.active) registration.update().catch(function () {});
     }).catch(function (error) { console.warn("No offline play: " + error.message); });
   }
   // A browser that refuses the site storage (Firefox blocking its data) keeps none of its

@@ -372,8 +372,8 @@ async function until_controlled(p) {
 }
 
 // A site visited once, then built anew with one file changed: the worker's cache gets a new
-// name; on the next load the new worker replaces the old cache, and the load after that
-// plays the new build.
+// name; on the next load the new worker installs beside the old cache, which that page still
+// plays, and the load after that plays the new build, whose cache alone remains.
 async function check_new_build(browser) {
   const dir = path.join(work, "phone-site");
   fs.rmSync(dir, { recursive: true, force: true });
@@ -399,16 +399,21 @@ async function check_new_build(browser) {
 
   await p.page.reload();
   await site.until(p.on_title, 30, "the title");
-  const replaced = await site.until(async () => {
+  const beside = await site.until(async () => {
     const names = await cache_names(p);
-    return names.length === 1 && names[0] === new_name;
+    return names.length === 2 && names.includes(old_name) && names.includes(new_name);
   }, 30, "the new cache").catch(() => false);
-  check("on the next load the new build's worker replaces the old cache", replaced,
-        (await cache_names(p)).join(","));
+  check("on the next load the new build's worker installs beside the old cache, which that page plays",
+        beside, (await cache_names(p)).join(","));
   await p.page.reload();
   await site.until(p.on_title, 30, "the title");
   const played = await p.page.evaluate(async () => (await (await fetch("touch.js")).text()).includes("a new build"));
   check("and the load after that plays the new build", played && (await p.on_title()));
+  const replaced = await site.until(async () => {
+    const names = await cache_names(p);
+    return names.length === 1 && names[0] === new_name;
+  }, 30, "the new cache alone").catch(() => false);
+  check("and the new build's cache alone remains", replaced, (await cache_names(p)).join(","));
   await p.context.close();
 }
 

@@ -6,7 +6,9 @@
 # firefox_test.mjs plays it in headless Firefox ESR and webkit_test.mjs in WebKitGTK's
 # MiniBrowser on the test's Xvfb, both with their sound running on a PulseAudio of the
 # test's own, phone_test.mjs plays it on emulated phones by touch, and storage_test.mjs
-# plays it in Chromium and Firefox where they refuse it storage.
+# plays it in Chromium and Firefox where they refuse it storage; last next_build.sh builds
+# the next build by make web and update_test.mjs serves the two in turn from a host of its
+# own (host.mjs) to a returning player.
 # Usage: web_test.sh SITE_DIR NATIVE_BUILD NODE_DIR   (NODE_DIR holds the test's node_modules)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -59,4 +61,11 @@ node "$node_dir/webkit_test.mjs" "$site" "$data" "$work/native-title.png" "$work
 node "$node_dir/phone_test.mjs" "$site" "$data" "$work" "$here/../../web" || status=1
 echo "--- where the browser refuses storage, and one store at a time where it grants it"
 node "$node_dir/storage_test.mjs" "$site" "$data" "$work" || status=1
+echo "--- a returning player gets the next build, whole"
+next=$(dirname "$site")/next
+if "$here/next_build.sh" "$here/../.." "$(dirname "$site")" "$data" "$next"; then
+    node "$node_dir/update_test.mjs" "$site" "$next/build-web/site" "$data" "$work" || status=1
+else
+    status=1
+fi
 exit $status
