@@ -5,7 +5,9 @@
 
 namespace pyrrhex {
 
-constexpr const char* pyrrhex_version = "1.0.0";
+// The program's version, the upstream part of the changelog's latest entry (the build's
+// PROJECT_VERSION).
+constexpr const char* pyrrhex_version = PYRRHEX_VERSION;
 
 // Reads the one option the program takes. Prints help or usage and ends the process with
 // status 0 when asked to, ends it with status 1 after a usage error, and otherwise sets

@@ -61,7 +61,7 @@ void expect_banner_then_help(const std::string& out, const std::string& name) {
     EXPECT_EQ(lines[0], lines[3]);
     EXPECT_EQ(lines[0].find_first_not_of('-'), std::string::npos) << lines[0];
     EXPECT_GE(lines[0].size(), 40u);
-    EXPECT_EQ(lines[1], "Pyrrhex 1.0.0");
+    EXPECT_EQ(lines[1], std::string("Pyrrhex ") + PYRRHEX_VERSION);
     EXPECT_FALSE(lines[2].empty());
     EXPECT_EQ(out.substr(start), "Usage: " + name + " [OPTION]\n\n" + help_body);
 }

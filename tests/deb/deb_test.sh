@@ -39,14 +39,16 @@ install_package "./$deb"
 cd / || fail "no /"
 
 # The package holds what the install of its own build lays out under /usr, the manual
-# page compressed, and the copyright and the changelog; nothing more, nothing less.
-build=$(ls -d "$deb_dir/pyrrhex-$version"/obj-*/ 2>/dev/null | head -n 1)
-[ -n "$build" ] || fail "no build tree of the package under $deb_dir/pyrrhex-$version"
+# page compressed, the copyright, the Debian changelog and lintian's overrides; nothing
+# more, nothing less.
+build=$(ls -d "$deb_dir/pyrrhex-${version%-*}"/obj-*/ 2>/dev/null | head -n 1)
+[ -n "$build" ] || fail "no build tree of the package under $deb_dir/pyrrhex-${version%-*}"
 DESTDIR="$work/layout" cmake --install "$build" --prefix /usr >"$work/layout.log" 2>&1 ||
     fail "cmake --install of the package's build: $(cat "$work/layout.log")"
 {
     (cd "$work/layout" && find . ! -type d) | sed -e 's|^\.||' -e 's|/man6/pyrrhex\.6$|&.gz|'
-    printf '%s\n' /usr/share/doc/pyrrhex/copyright /usr/share/doc/pyrrhex/changelog.gz
+    printf '%s\n' /usr/share/doc/pyrrhex/copyright /usr/share/doc/pyrrhex/changelog.Debian.gz \
+        /usr/share/lintian/overrides/pyrrhex
 } | sort >"$work/expected.txt"
 dpkg -L pyrrhex | while read -r p; do [ -d "$p" ] || echo "$p"; done | sort >"$work/listed.txt"
 diff "$work/expected.txt" "$work/listed.txt" >"$work/layout.diff" ||
