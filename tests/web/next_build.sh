@@ -24,8 +24,9 @@ fi
 cp -a "$web_build/debian" "$out/build-web/"
 
 cd "$out"
+# The next upstream version, packaged as its first Debian revision (1.0.0-1 gives 1.0.1-1).
 version=$(dpkg-parsechangelog -l packaging/debian/changelog -S Version)
-next=$(echo "$version" | awk -F. -v OFS=. '{ $NF = $NF + 1; print }')
+next=$(echo "${version%-*}" | awk -F. -v OFS=. '{ $NF = $NF + 1; print }')-1
 trailer=$(grep -m1 '^ -- ' packaging/debian/changelog)
 {
     printf 'pyrrhex (%s) unstable; urgency=medium\n\n  * The next build.\n\n%s\n\n' "$next" "$trailer"
