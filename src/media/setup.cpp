@@ -86,7 +86,8 @@ Mix_Music* load_music_file(const char* name) {
 } // namespace
 
 void warning(const char* what) {
-    std::fprintf(stderr, "\nWarning: %s\n%s%s\n\n", what, sdl_error_line, SDL_GetError());
+    show_warning(std::string("\nWarning: ") + what + "\n" + sdl_error_line + SDL_GetError() +
+                 "\n\n");
 }
 
 SDL_Rect loading_bar_step_rect(int k, int h0, int w1, int h1) {
