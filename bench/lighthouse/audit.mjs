@@ -9,7 +9,7 @@ import path from "node:path";
 import { execFile } from "node:child_process";
 import { promisify } from "node:util";
 import { fileURLToPath } from "node:url";
-import { serve_static } from "./static_host.mjs";
+import { serve_static } from "./static_host.mjs"; // tests/web/static_host.mjs, copied beside
 
 const [site_dir, work, runs_text] = process.argv.slice(2);
 const runs = Number(runs_text || 2);

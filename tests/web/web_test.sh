@@ -6,7 +6,8 @@
 # firefox_test.mjs plays it in headless Firefox ESR and webkit_test.mjs in WebKitGTK's
 # MiniBrowser on the test's Xvfb, both with their sound running on a PulseAudio of the
 # test's own, phone_test.mjs plays it on emulated phones by touch, and storage_test.mjs
-# plays it in Chromium and Firefox where they refuse it storage.
+# plays it in Chromium and Firefox where they refuse it storage, and page_test.mjs looks at
+# its console and at its page restored from the back/forward cache.
 # Usage: web_test.sh SITE_DIR NATIVE_BUILD NODE_DIR   (NODE_DIR holds the test's node_modules)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -59,4 +60,6 @@ node "$node_dir/webkit_test.mjs" "$site" "$data" "$work/native-title.png" "$work
 node "$node_dir/phone_test.mjs" "$site" "$data" "$work" "$here/../../web" || status=1
 echo "--- where the browser refuses storage, and one store at a time where it grants it"
 node "$node_dir/storage_test.mjs" "$site" "$data" "$work" || status=1
+echo "--- the page's console, and the page kept in the back/forward cache"
+node "$node_dir/page_test.mjs" "$site" "$data" "$work" || status=1
 exit $status
