@@ -50,7 +50,7 @@ for (const preset of ["mobile", "desktop"]) {
     console.log(`${preset} run ${run}: performance ${scores[0]}, accessibility ${scores[1]}, ` +
                 `best practices ${scores[2]}, SEO ${scores[3]}; CLS ${cls.toFixed(3)}, ` +
                 `TBT ${Math.round(tbt)} ms, LCP ${Math.round(lcp)} ms`);
-    // What cost points: every audit of a category that scored below full marks.
+    // What cost the most: every weighed audit that scored below 0.9.
     const failed = new Set();
     for (const c of categories)
       for (const ref of result.categories[c].auditRefs) {

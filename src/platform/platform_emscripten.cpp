@@ -241,7 +241,7 @@ void name_entry_shown(bool shown) {
 
 void let_page_answer() {
     // A task over 50 ms is one a player feels, and a phone runs the same work several times
-    // slower than a desktop: the page gets its turn after 10 ms of the desktop's.
+    // slower than a desktop: the page gets its turn after every 10 ms of work here.
     static double held_since = -1;
     const double now = emscripten_get_now();
     if (held_since >= 0 && now - held_since < 10) return;

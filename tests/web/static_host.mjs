@@ -2,7 +2,6 @@
 // The site served as a common static host serves it: every file with Cache-Control
 // max-age=600, a Last-Modified and an ETag (a 304 for a request that already has it), and the
 // compressible ones gzipped for a browser that accepts it.
-// As a program: node static_host.mjs SITE_DIR prints the address and serves until killed.
 import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
@@ -63,9 +62,4 @@ export function serve_static(dir) {
     server.listen(0, "127.0.0.1", () =>
       resolve({ server, url: `http://127.0.0.1:${server.address().port}/` }));
   });
-}
-
-if (import.meta.url === `file://${process.argv[1]}`) {
-  const { url } = await serve_static(process.argv[2]);
-  console.log(url);
 }
