@@ -19,7 +19,8 @@ LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
 .PHONY: all deps build run install test check check-deep configure-sanitize test-sanitize \
         test-valgrind fuzz bench format clean source deb test-deb test-classic-sdl windows test-windows \
-        bench-windows web web-node test-web bench-web release test-reproducible
+        bench-windows web web-node test-web bench-web web-lighthouse bench-lighthouse release \
+        test-reproducible
 
 all: build
 
@@ -171,6 +172,20 @@ bench-web: web web-node
 	$(WEB_ENV) cmake --build $(WEB_BUILD) --target benches -j$(JOBS)
 	bench/web_bench.sh $(WEB_BUILD)/site $(WEB_BUILD)/bench-site $(WEB_NODE)
 	bench/web_music.sh $(WEB_BUILD)/site $(BUILD) $(WEB_NODE)
+	$(MAKE) bench-lighthouse
+
+# The site as Lighthouse sees it, served as a static host serves it (gzip, max-age=600):
+# mobile and desktop, two runs each, in Debian's headless chromium. Lighthouse comes from npm
+# by its own committed lock (bench/lighthouse/) into $(WEB_BUILD)/lighthouse; each run's
+# report is kept in $(WEB_AUDIT)/reports.
+WEB_AUDIT = $(WEB_BUILD)/lighthouse
+web-lighthouse: bench/lighthouse/package.json bench/lighthouse/package-lock.json
+	mkdir -p $(WEB_AUDIT)/reports
+	cp bench/lighthouse/package.json bench/lighthouse/package-lock.json $(WEB_AUDIT)/
+	cd $(WEB_AUDIT) && npm ci --no-audit --no-fund --loglevel=error
+bench-lighthouse: web web-lighthouse
+	cp bench/lighthouse/*.mjs tests/web/static_host.mjs $(WEB_AUDIT)/
+	node $(WEB_AUDIT)/audit.mjs $(WEB_BUILD)/site $(WEB_AUDIT)/reports
 
 # A release in $(DIST)/: the .deb and its dbgsym, the Windows zip and installer, the site as a
 # zip, the release's notes from packaging/debian/changelog (which holds the version) and

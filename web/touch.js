@@ -9,9 +9,9 @@
 // allows. A tap on the game itself is emscripten's: one mouse click, a drag mouse motion.
 "use strict";
 (function () {
+  // The page's head marks a touch screen it knows of before the first paint; one that shows
+  // itself only by a touch is marked then.
   const root = document.documentElement;
-  const has_touch = navigator.maxTouchPoints > 0 || matchMedia("(any-pointer: coarse)").matches;
-  if (has_touch) root.classList.add("touch");
   window.addEventListener("touchstart", function () { root.classList.add("touch"); },
                           { capture: true, passive: true });
 

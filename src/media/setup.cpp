@@ -86,7 +86,8 @@ Mix_Music* load_music_file(const char* name) {
 } // namespace
 
 void warning(const char* what) {
-    std::fprintf(stderr, "\nWarning: %s\n%s%s\n\n", what, sdl_error_line, SDL_GetError());
+    show_warning(std::string("\nWarning: ") + what + "\n" + sdl_error_line + SDL_GetError() +
+                 "\n\n");
 }
 
 SDL_Rect loading_bar_step_rect(int k, int h0, int w1, int h1) {
@@ -175,6 +176,7 @@ void setup() {
     SDL_WM_SetCaption("Pyrrhex", "Pyrrhex");
 
     for (int n = 0; n < num_images; ++n) {
+        let_page_answer();
         load_image(n);
         if (n == loading_image) {
             SDL_Rect r;
@@ -191,15 +193,20 @@ void setup() {
 
     if (use_sound == 1) {
         for (int s = 0; s < num_sounds; ++s) {
+            let_page_answer();
             const std::string path = asset_path(sound_names[s]);
             sounds[s] = load_sound(path);
             if (!sounds[s]) fatal_file("I could not load the sound file:", path);
             loading_bar_step(num_images + s);
         }
+        let_page_answer();
         title_music = load_music_file(title_music_name);
+        let_page_answer();
         highscore_music = load_music_file(highscore_music_name);
-        for (int m = 0; m < num_game_musics; ++m)
+        for (int m = 0; m < num_game_musics; ++m) {
+            let_page_answer();
             game_musics[m] = load_music_file(game_music_names[m]);
+        }
     }
     open_pads();
     watch_for_new_pads();

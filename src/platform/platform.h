@@ -70,6 +70,11 @@ bool new_pad_shown();
 // that a page on a touch screen can offer the phone's keyboard; nothing where the game has
 // no page.
 void name_entry_shown(bool shown);
+// Lets the page around the game answer its player during a long piece of work, such as the
+// start-up's loading of every asset: called between its steps, it gives the browser its turn
+// (input, drawing, the loading bar shown) once the work has held the page for a few
+// milliseconds; nothing where the game has no page.
+void let_page_answer();
 
 // A finger's stroke across the game on a touch screen, from where it went down to where it
 // left: a tap, or a swipe the way it went.

@@ -239,6 +239,16 @@ void name_entry_shown(bool shown) {
     tell_page_name_entry(shown ? 1 : 0);
 }
 
+void let_page_answer() {
+    // A task over 50 ms is one a player feels, and a phone runs the same work several times
+    // slower than a desktop: the page gets its turn after every 10 ms of work here.
+    static double held_since = -1;
+    const double now = emscripten_get_now();
+    if (held_since >= 0 && now - held_since < 10) return;
+    emscripten_sleep(0);
+    held_since = emscripten_get_now();
+}
+
 // Emscripten tells of every touch twice, as the mouse and as a finger, and of every mouse
 // press as a finger too, under the mouse's touch id: those are left out. A new finger starts
 // a new stroke; the stroke ends when that finger leaves.

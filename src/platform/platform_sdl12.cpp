@@ -56,6 +56,10 @@ void name_entry_shown(bool) {
     // A desktop window has no page around it.
 }
 
+void let_page_answer() {
+    // Nor a page to wait for it.
+}
+
 TouchStroke touch_stroke(const SDL_Event&) {
     return no_touch_stroke; // SDL 1.2 tells of no fingers, only of the mouse
 }

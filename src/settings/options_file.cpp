@@ -18,10 +18,9 @@ namespace {
 constexpr int line_max = 511;
 
 void warn_open(const char* mode, const std::string& path, int error) {
-    std::fprintf(stderr, "\nWarning: I could not open the options file ");
-    std::fprintf(stderr, "%s", mode[0] == 'r' ? "for read:" : "for write:");
-    std::fprintf(stderr, "\n%s\nThe error that occured was:\n%s\n\n", path.c_str(),
-                 std::strerror(error));
+    show_warning(std::string("\nWarning: I could not open the options file ") +
+                 (mode[0] == 'r' ? "for read:" : "for write:") + "\n" + path +
+                 "\nThe error that occured was:\n" + std::strerror(error) + "\n\n");
 }
 
 // Reads one line without its newline into line. Returns false at the end of the file.

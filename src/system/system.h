@@ -50,6 +50,11 @@ void set_environment(const char* name, const char* value);
 // servers) rather than by a GPU. When the system cannot tell, a GPU is assumed.
 bool opengl_is_software();
 
+// Tells the player about a problem the game goes on after (an options file it cannot open, a
+// feature switched off), the whole message in one: on stderr, and in a browser as one
+// warning in the page's console.
+void show_warning(const std::string& text);
+
 // Tells the player about an error that ends the game: on stderr always, and where a
 // program started from the desktop has no terminal, in a message box as well.
 void show_fatal_message(const std::string& text);

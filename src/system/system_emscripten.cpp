@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The operating system in a browser tab (emscripten): no executable on a disk, the
 // settings in a directory kept in the browser's IndexedDB where it grants the site storage,
-// and fatal messages shown on the page as well.
+// warnings in the page's console, and fatal messages shown on the page as well.
 #include "system/system.h"
 
 #include <emscripten.h>
+#include <emscripten/console.h>
 
 #include <cerrno>
 #include <climits>
@@ -101,6 +102,11 @@ void set_environment(const char* name, const char* value) {
 bool opengl_is_software() {
     // The browser draws the canvas and composites the page itself: no OpenGL of the game's.
     return false;
+}
+
+void show_warning(const std::string& text) {
+    // Not stderr, which reaches the console as an error for every line.
+    emscripten_console_warn(text.c_str());
 }
 
 void show_fatal_message(const std::string& text) {

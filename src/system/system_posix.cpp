@@ -393,6 +393,10 @@ bool opengl_is_software() {
     return !gpu;
 }
 
+void show_warning(const std::string& text) {
+    std::fputs(text.c_str(), stderr);
+}
+
 void show_fatal_message(const std::string& text) {
     std::fputs(text.c_str(), stderr);
 }

@@ -393,6 +393,11 @@ bool opengl_is_software() {
     return false;
 }
 
+void show_warning(const std::string& text) {
+    std::fputs(text.c_str(), stderr);
+    std::fflush(stderr);
+}
+
 void show_fatal_message(const std::string& text) {
     std::fputs(text.c_str(), stderr);
     std::fflush(stderr);

@@ -5,7 +5,8 @@
 // in landscape, swipes and taps on the game in portrait), the high-score screen and the
 // title again, the name kept in the options file. Beside it: a game paused and left by
 // touch, a tap being one click and a touch beside the game none, the page filling the
-// screen without zoom or scrolling, the manifest and its icons, a second visit that plays
+// screen without scrolling, zoomed by a pinch beside the game but never on the game or its
+// controls, the manifest and its icons, a second visit that plays
 // with the network gone, from the service worker's cache, and a new build's worker taking
 // the old one's place.
 // Usage: node phone_test.mjs SITE_DIR DATA_DIR WORK_DIR WEB_SOURCE_DIR
@@ -220,7 +221,7 @@ async function ends_from_title(p) {
   await site.until(p.on_title, 30, "the title after the end");
 }
 
-// The page fills the phone without zoom or scrolling; the controls stay off the game.
+// The page fills the phone with nothing to scroll; the controls stay off the game.
 async function check_layout(p, landscape) {
   const look = await p.page.evaluate(() => {
     const c = document.getElementById("canvas").getBoundingClientRect();
@@ -248,28 +249,58 @@ async function check_layout(p, landscape) {
           Math.abs(look.w - look.vw) <= 1 && look.top <= 1 && look.back_top >= look.bottom, detail);
   check(`${p.name}: the touch controls show, none over the game or off the screen`,
         look.back_shown && look.overlaps.length === 0, look.overlaps.join(", "));
-  check(`${p.name}: no finger can pan or zoom the page, and it has nothing to scroll`,
-        look.actions.every((a) => a === "none") && look.scroll_h <= look.vh, look.actions.join(" "));
+  // body, stage and bar: pinch and pan, no double-tap zoom; the game and its controls: none.
+  const expected = ["manipulation", "manipulation", "none", "none", "manipulation"];
+  check(`${p.name}: every finger on the game or its controls is the game's, beside them a pinch may zoom, and the page has nothing to scroll`,
+        look.actions.every((a, i) => a === expected[i]) && look.scroll_h <= look.vh,
+        look.actions.join(" "));
 }
 
-// A double tap and a pinch, on the game and beside it, leave the page as it was.
-async function check_no_zoom(p, beside) {
-  const on_game = await p.at(320, 40);
-  for (const at of [beside, on_game]) {
+// A double tap and a pinch on the game, and on the Pause button, leave the page as it was,
+// and so does a double tap beside them; the page itself may be zoomed, for a player who needs
+// it larger: the browser's own pinch beside the game zooms it (tried on a second page of the
+// phone's, so that this one plays on unzoomed; headless chromium zooms for no pinch of touch
+// events, so the pinch is its synthesized one).
+async function check_zoom(p, beside) {
+  const view = () => p.page.evaluate(() => [visualViewport.scale, scrollX, scrollY, visualViewport.offsetTop]);
+  const unmoved = (v) => v[0] === 1 && v.slice(1).every((x) => x === 0);
+  const double_tap = async (at) => {
     await p.tap(at);
     await site.sleep(80);
     await p.tap(at);
+  };
+  const pinch = async (at) => {
     await p.touch("touchStart", [{ x: at.x - 10, y: at.y, id: 0 }, { x: at.x + 10, y: at.y, id: 1 }]);
     for (let i = 1; i <= 8; ++i) {
       await site.sleep(16);
       await p.touch("touchMove", [{ x: at.x - 10 - 6 * i, y: at.y, id: 0 }, { x: at.x + 10 + 6 * i, y: at.y, id: 1 }]);
     }
     await p.touch("touchEnd", []);
+  };
+  for (const at of [await p.at(320, 40), await p.element_centre("#touch-pause")]) {
+    await double_tap(at);
+    await pinch(at);
   }
+  await double_tap(beside);
   await site.sleep(600);
-  const view = await p.page.evaluate(() => [visualViewport.scale, scrollX, scrollY, visualViewport.offsetTop]);
-  check(`${p.name}: a double tap or a pinch neither zooms nor moves the page`,
-        view[0] === 1 && view.slice(1).every((v) => v === 0), view.join(", "));
+  const kept = await view();
+  check(`${p.name}: a double tap or a pinch on the game or its controls, or a double tap beside them, neither zooms nor moves the page`,
+        unmoved(kept), kept.join(", "));
+  const second = await p.context.newPage();
+  await second.setViewport(p.page.viewport());
+  await second.goto(p.page.url());
+  await site.until(() => second.evaluate(() => typeof Module !== "undefined" && !!Module.calledRun), 30,
+                   "the second page's game").catch(() => {});
+  const cdp = await second.createCDPSession();
+  await cdp.send("Input.synthesizePinchGesture", { x: beside.x, y: beside.y, scaleFactor: 2,
+                                                   gestureSourceType: "mouse" });
+  await site.sleep(300);
+  const zoomed = await second.evaluate(() => visualViewport.scale);
+  await second.close();
+  await p.page.bringToFront();
+  await site.sleep(300);
+  check(`${p.name}: the page may be zoomed: a pinch beside the game doubles its scale`,
+        Math.abs(zoomed - 2) < 0.01, String(zoomed));
 }
 
 // Title, options and back, and a tap being one click, a touch beside the game none.
@@ -430,7 +461,7 @@ try {
   check("landscape: the title shows", await land.on_title());
   await check_layout(land, true);
   await check_taps(land, { x: 30, y: (await land.at(0, title_entry(0).y)).y });
-  await check_no_zoom(land, { x: 40, y: 300 });
+  await check_zoom(land, { x: 40, y: 300 });
 
   await set_options(land);
   await start_game(land);
@@ -517,7 +548,7 @@ try {
     return b.bottom + 60;
   });
   await check_taps(port, { x: (await port.at(320, 0)).x, y: below });
-  await check_no_zoom(port, { x: 200, y: below });
+  await check_zoom(port, { x: 200, y: below });
 
   await start_game(port);
   await port.tap_button("#touch-pause");

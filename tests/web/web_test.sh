@@ -6,7 +6,8 @@
 # firefox_test.mjs plays it in headless Firefox ESR and webkit_test.mjs in WebKitGTK's
 # MiniBrowser on the test's Xvfb, both with their sound running on a PulseAudio of the
 # test's own, phone_test.mjs plays it on emulated phones by touch, and storage_test.mjs
-# plays it in Chromium and Firefox where they refuse it storage; last next_build.sh builds
+# plays it in Chromium and Firefox where they refuse it storage, and page_test.mjs looks at
+# its console and at its page restored from the back/forward cache; last next_build.sh builds
 # the next build by make web and update_test.mjs serves the two in turn from a host of its
 # own (host.mjs) to a returning player.
 # Usage: web_test.sh SITE_DIR NATIVE_BUILD NODE_DIR   (NODE_DIR holds the test's node_modules)
@@ -61,6 +62,8 @@ node "$node_dir/webkit_test.mjs" "$site" "$data" "$work/native-title.png" "$work
 node "$node_dir/phone_test.mjs" "$site" "$data" "$work" "$here/../../web" || status=1
 echo "--- where the browser refuses storage, and one store at a time where it grants it"
 node "$node_dir/storage_test.mjs" "$site" "$data" "$work" || status=1
+echo "--- the page's console, and the page kept in the back/forward cache"
+node "$node_dir/page_test.mjs" "$site" "$data" "$work" || status=1
 echo "--- a returning player gets the next build, whole"
 next=$(dirname "$site")/next
 if "$here/next_build.sh" "$here/../.." "$(dirname "$site")" "$data" "$next"; then
