@@ -1,0 +1,91 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# Builds a Debian source package as the archive builds it: sbuild in unshare mode, in a
+# fresh Debian chroot (mmdebstrap's buildd variant, scripts/chroot-tarball.sh) with no
+# network, for this machine's architecture or cross-built for HOST_ARCH (the asset
+# generator then built for this machine first). The .debs, .buildinfo, .changes and
+# sbuild's log land in OUT_DIR.
+# Run as root, sbuild runs as a build user of this script's own: made with a range of
+# subordinate ids in /etc/subuid and /etc/subgid, and removed with its ranges at the end,
+# failed or not. Run as another user, sbuild runs as that user, who needs such ranges.
+# Usage: archive-build.sh CACHE_DIR OUT_DIR DSC RELEASE [HOST_ARCH] [JOBS]
+set -euo pipefail
+usage="usage: archive-build.sh CACHE_DIR OUT_DIR DSC RELEASE [HOST_ARCH] [JOBS]"
+[ $# -ge 4 ] || { echo "$usage" >&2; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
+cache=$1
+mkdir -p "$2"
+out=$(cd "$2" && pwd)
+dsc=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
+release=$4
+build_arch=$(dpkg --print-architecture)
+host_arch=${5:-$build_arch}
+jobs=${6:-$(nproc)}
+[ -f "$dsc" ] || { echo "no $dsc" >&2; exit 1; }
+
+tarball=$("$here/chroot-tarball.sh" "$cache" buildd "$release")
+
+# sbuild reads the source package and writes the build from a directory of the build
+# user's own, under which nothing else is.
+work=$(mktemp -d "${TMPDIR:-/tmp}/pyrrhex-sbuild.XXXXXX")
+user=""
+cleanup() {
+    set +e
+    if [ -n "$user" ]; then
+        # The build user's processes are this script's (sbuild's, still running if stopped).
+        pkill -KILL -u "$user" 2>/dev/null
+        userdel --remove "$user" 2>/dev/null
+        sed -i "/^$user:/d" /etc/subuid /etc/subgid
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+chmod 755 "$work"
+mkdir "$work/source" "$work/build"
+# The .dsc and every file it lists.
+cp "$dsc" "$work/source/"
+for f in $(awk '/^Files:/ { on = 1; next } /^[^ ]/ { on = 0 } on { print $3 }' "$dsc"); do
+    cp "$(dirname "$dsc")/$f" "$work/source/"
+done
+
+run_as=()
+if [ "$(id -u)" = 0 ]; then
+    # A build user left by a run that was killed (its script no longer runs) goes first,
+    # with its ranges.
+    for stale in $(awk -F: '$1 ~ /^pyrrhex-sbuild-[0-9]+$/ { print $1 }' /etc/passwd); do
+        kill -0 "${stale#pyrrhex-sbuild-}" 2>/dev/null && continue
+        pkill -KILL -u "$stale" 2>/dev/null || true
+        userdel --remove "$stale" 2>/dev/null || true
+        sed -i "/^$stale:/d" /etc/subuid /etc/subgid
+    done
+    user=pyrrhex-sbuild-$$
+    useradd --create-home --home-dir "$work/home" --shell /bin/sh --user-group "$user"
+    # 65536 subordinate ids after every range already given out (and after 100000).
+    first=$(awk -F: 'BEGIN { m = 100000 } NF == 3 && $2 + $3 > m { m = $2 + $3 } END { print m }' \
+        /etc/subuid /etc/subgid)
+    echo "$user:$first:65536" >>/etc/subuid
+    echo "$user:$first:65536" >>/etc/subgid
+    chown -R "$user:$user" "$work/source" "$work/build"
+    run_as=(runuser -u "$user" --)
+fi
+
+cross=()
+[ "$host_arch" = "$build_arch" ] || cross=(--host="$host_arch")
+started=$SECONDS
+status=0
+(cd "$work/build" && "${run_as[@]}" env -i HOME="$work/home" PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+    LANG=C.UTF-8 sbuild --chroot-mode=unshare --chroot="$tarball" --dist="$release" \
+    "${cross[@]}" --jobs="$jobs" --no-arch-all --no-source --no-run-lintian --no-run-piuparts \
+    --no-run-autopkgtest --nolog --build-dir="$work/build" "$work/source/$(basename "$dsc")" \
+    >"$work/sbuild.log" 2>&1) || status=$?
+cp "$work/sbuild.log" "$out/sbuild-$release-$host_arch.log"
+if [ "$status" != 0 ]; then
+    tail -n 60 "$work/sbuild.log"
+    echo "sbuild $(basename "$dsc") in $release for $host_arch failed (log: $out/sbuild-$release-$host_arch.log)"
+    exit 1
+fi
+# The build's files, the machine's own again.
+find "$work/build" -maxdepth 1 -type f \( -name '*.deb' -o -name '*.buildinfo' -o -name '*.changes' \) \
+    -exec cp {} "$out/" \;
+echo "sbuild: $(basename "$dsc") in $release for $host_arch in $((SECONDS - started)) s"
