@@ -28,15 +28,11 @@ tarball=$("$here/chroot-tarball.sh" "$cache" buildd "$release")
 # sbuild reads the source package and writes the build from a directory of the build
 # user's own, under which nothing else is.
 work=$(mktemp -d "${TMPDIR:-/tmp}/pyrrhex-sbuild.XXXXXX")
-user=""
+. "$here/build-user.sh"
 cleanup() {
     set +e
-    if [ -n "$user" ]; then
-        # The build user's processes are this script's (sbuild's, still running if stopped).
-        pkill -KILL -u "$user" 2>/dev/null
-        userdel --remove "$user" 2>/dev/null
-        sed -i "/^$user:/d" /etc/subuid /etc/subgid
-    fi
+    # The build user's processes are this script's (sbuild's, still running if stopped).
+    build_user_remove
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -50,24 +46,12 @@ for f in $(awk '/^Files:/ { on = 1; next } /^[^ ]/ { on = 0 } on { print $3 }' "
 done
 
 run_as=()
+mkdir -p "$work/home"
 if [ "$(id -u)" = 0 ]; then
-    # A build user left by a run that was killed (its script no longer runs) goes first,
-    # with its ranges.
-    for stale in $(awk -F: '$1 ~ /^pyrrhex-sbuild-[0-9]+$/ { print $1 }' /etc/passwd); do
-        kill -0 "${stale#pyrrhex-sbuild-}" 2>/dev/null && continue
-        pkill -KILL -u "$stale" 2>/dev/null || true
-        userdel --remove "$stale" 2>/dev/null || true
-        sed -i "/^$stale:/d" /etc/subuid /etc/subgid
-    done
-    user=pyrrhex-sbuild-$$
-    useradd --create-home --home-dir "$work/home" --shell /bin/sh --user-group "$user"
-    # 65536 subordinate ids after every range already given out (and after 100000).
-    first=$(awk -F: 'BEGIN { m = 100000 } NF == 3 && $2 + $3 > m { m = $2 + $3 } END { print m }' \
-        /etc/subuid /etc/subgid)
-    echo "$user:$first:65536" >>/etc/subuid
-    echo "$user:$first:65536" >>/etc/subgid
-    chown -R "$user:$user" "$work/source" "$work/build"
-    run_as=(runuser -u "$user" --)
+    rmdir "$work/home"
+    build_user_add "$work/home" || { echo "cannot add a build user" >&2; exit 1; }
+    chown -R "$build_user:$build_user" "$work/source" "$work/build"
+    run_as=(runuser -u "$build_user" --)
 fi
 
 cross=()

@@ -72,18 +72,32 @@ for release in "${releases[@]}"; do
     grep -E '^[EWIPX]: ' "$work/$release/lintian.log" | sed 's/^/    /' || true
 done
 
-# The package's own tests on each release's build, in a fresh system of it.
+# The package's own tests on each release's build, in a fresh system of it, run as a
+# build user of this script's own (autopkgtest's unshare mode needs subordinate ids).
+. "$scripts/build-user.sh"
+testbed=$(mktemp -d /tmp/pyrrhex-autopkgtest.XXXXXX)
+trap 'build_user_remove; rm -rf "$testbed"' EXIT
+trap 'exit 1' INT TERM HUP
+chmod 755 "$testbed"
+build_user_add "$testbed/home" || fail "cannot add a build user"
 for release in "${releases[@]}"; do
     tarball=$("$scripts/chroot-tarball.sh" "$cache" buildd "$release")
-    rm -rf "$work/$release/autopkgtest"
+    rm -rf "${testbed:?}/$release" "$work/$release/autopkgtest"
+    mkdir -p "$testbed/$release"
+    cp "${source_files[@]}" "$work/$release/$source"_"${version}"_"$arch".deb "$testbed/$release/"
+    chown -R "$build_user:$build_user" "$testbed/$release"
     timed "autopkgtest in $release" "$work/$release/autopkgtest.log" \
-        autopkgtest --output-dir="$work/$release/autopkgtest" \
-        --summary-file="$work/$release/autopkgtest-summary" \
-        "$work/$release/$source"_"${version}"_"$arch".deb "$dsc" \
+        runuser -u "$build_user" -- env -i HOME="$testbed/home" PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+        LANG=C.UTF-8 autopkgtest --output-dir="$testbed/$release/out" \
+        --summary-file="$testbed/$release/summary" \
+        "$testbed/$release/$source"_"${version}"_"$arch".deb "$testbed/$release/$(basename "$dsc")" \
         -- unshare --release="$release" --arch="$arch" --tarball="$tarball"
+    cp -r "$testbed/$release/out" "$work/$release/autopkgtest"
+    cp "$testbed/$release/summary" "$work/$release/autopkgtest-summary"
     sed 's/^/    /' "$work/$release/autopkgtest-summary"
     grep -q . "$work/$release/autopkgtest-summary" || fail "autopkgtest in $release ran no test"
 done
+build_user_remove
 
 # piuparts: install and purge in each release, then Debian 12's package on Debian 12
 # through the upgrade to Debian 13 and Debian 13's package over it. Debian 12's package

@@ -1,8 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # The arm64 package run under qemu-user on this machine, beside the native game: an arm64
-# Debian 12 sysroot with the package's dependencies (mmdebstrap's extract variant, kept by
-# scripts/chroot-tarball.sh in CACHE_DIR) and the package unpacked into it, each program
+# Debian 12 sysroot with the package's dependencies and the package unpacked into it
+# (tests/arm64/sysroot.sh, its packages kept in CACHE_DIR), each program
 # run as `qemu-aarch64-static -L SYSROOT` (no binfmt_misc needed). Its --help equals the
 # native game's; on SDL's dummy drivers it starts and, closed as a desktop closes it,
 # ends in order with its options file written; under Xvfb its title equals the native
@@ -21,15 +21,9 @@ e2e_setup
 [ -f "$deb" ] || fail "no $deb"
 qemu=$(command -v qemu-aarch64-static) || fail "no qemu-aarch64-static (qemu-user-static)"
 
-# The sysroot: the first of each of the package's dependencies' alternatives, unversioned.
-depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/|.*//; s/(.*)//; s/[[:space:]]//g' |
-    grep . | paste -sd,)
-tarball=$("$here/../../scripts/chroot-tarball.sh" "$cache" extract bookworm arm64 "$depends") ||
-    fail "no arm64 sysroot"
 sysroot=$work/sysroot
-mkdir -p "$sysroot"
-tar -xf "$tarball" -C "$sysroot" || fail "unpacking $tarball"
-dpkg-deb -x "$deb" "$sysroot" || fail "unpacking $deb"
+"$here/sysroot.sh" "$deb" "$cache" "$sysroot" >"$work/sysroot.log" 2>&1 ||
+    fail "no arm64 sysroot: $(cat "$work/sysroot.log")"
 game=$sysroot/usr/games/pyrrhex
 file -b "$game" | grep -q 'ARM aarch64' || fail "$game is no arm64 program: $(file -b "$game")"
 # arm ARG...: the package's game under qemu, as /usr/games/pyrrhex.
