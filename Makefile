@@ -18,7 +18,7 @@ CCACHE := $(shell command -v ccache 2>/dev/null)
 LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
 .PHONY: all deps build run install test check check-deep configure-sanitize test-sanitize \
-        test-valgrind fuzz bench format clean deb test-deb test-classic-sdl windows test-windows \
+        test-valgrind fuzz bench format clean source deb test-deb test-classic-sdl windows test-windows \
         bench-windows web web-node test-web bench-web release test-reproducible
 
 all: build
@@ -85,10 +85,18 @@ fuzz: configure-sanitize
 	tests/fuzz/run_fuzz.sh $(SANITIZE_BUILD)/tests/fuzz/options_fuzz tests/fuzz/corpus \
 	    $(SANITIZE_BUILD)/tests/fuzz/artifacts -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1
 
-# The Debian package, built by dpkg-buildpackage and dh in a staging copy of the tree and
-# checked by lintian: $(DEB_DIR)/pyrrhex_<version>_<arch>.deb.
-deb:
+# The Debian source package, format 3.0 (quilt), in $(DEB_DIR): the upstream tarball as
+# pyrrhex_<version>.orig.tar.xz, pyrrhex_<version>-<revision>.debian.tar.xz (packaging/debian)
+# and the .dsc.
+source:
 	sh scripts/install-deps.sh deb
+	scripts/build-source.sh $(DEB_DIR)
+
+# The Debian packages, built from that .dsc as the archive builds them (dpkg-source -x, then
+# dpkg-buildpackage -b, which runs the headless part of the suite) with Debian's build flags
+# and -Werror, and checked by lintian --pedantic:
+# $(DEB_DIR)/pyrrhex_<version>-<revision>_<arch>.deb.
+deb: source
 	scripts/build-deb.sh $(DEB_DIR) $(JOBS)
 
 # The package installed system-wide with apt-get, played from /, and purged (needs root).

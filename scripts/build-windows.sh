@@ -18,7 +18,7 @@ out=$(cd "$2" && pwd)
 jobs=$3
 [ -f "$native/data/.generated" ] || { echo "build-windows.sh: no data tree in $native" >&2; exit 1; }
 
-version=$(dpkg-parsechangelog -l "$top/packaging/debian/changelog" -S Version)
+version=$("$top/scripts/version.sh")
 SOURCE_DATE_EPOCH=$("$top/scripts/source-date-epoch.sh")
 export SOURCE_DATE_EPOCH
 "$top/packaging/windows/build-libraries.sh" "$out/deps" "$jobs"

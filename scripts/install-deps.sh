@@ -13,15 +13,17 @@
 # Usage: install-deps.sh [deb|windows|web|release]
 set -eu
 
-build="build-essential cmake pkg-config
+build="build-essential cmake pkgconf
 libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libpng-dev libsndfile1-dev"
 test="clang clang-format googletest libgtest-dev libbenchmark-dev
 libx11-dev xvfb xauth xdotool imagemagick openmpt123 xmp sox libsdl2-dev
 desktop-file-utils appstream mandoc valgrind libclang-rt-dev time"
-# The package build needs the game's build, not its tests; it needs no fakeroot, as its
+# The package build needs the game's build and what the headless part of the suite it runs
+# needs (the control file's <!nocheck> build dependencies); it needs no fakeroot, as its
 # control file says that no step of it needs root (Rules-Requires-Root: no). debootstrap
 # makes the Debian 13 system that the package and the two commands are checked on.
-deb="debhelper dpkg-dev lintian debootstrap"
+deb="debhelper dpkg-dev lintian debootstrap googletest libgtest-dev openmpt123 xmp
+desktop-file-utils appstream mandoc"
 # The Windows game: mingw-w64 with posix threads, Debian's sources of its libraries
 # (dpkg-dev unpacks them), zlib built for it, icotool for its icon, GoogleTest's source for
 # its unit tests, wine with Xvfb to run them, and node for the measure of its music; NSIS for

@@ -165,6 +165,14 @@ std::size_t file_size_limit() {
     return static_cast<std::size_t>(limit.rlim_cur);
 }
 
+// Cuts the file back to its old length after a write that failed: true once it is cut. The
+// caller reports the write's own error either way; a file that will not be cut either keeps
+// past its old text what the failed write left there (zero bytes or newlines), which the
+// options file's reader skips.
+bool cut_back(int fd, std::size_t old_size) {
+    return !fails("ftruncate") && ftruncate(fd, static_cast<off_t>(old_size)) == 0;
+}
+
 // Reserves the disk blocks of the file's first size bytes, so that a write over them
 // cannot run out of room half way. Where the file system reserves nothing without
 // lengthening the file, a longer file is made with zero bytes at its end: the text before
@@ -177,7 +185,10 @@ int reserve(int fd, std::size_t old_size, std::size_t size) {
     if (size <= old_size) return 0; // the old blocks are rewritten: no new room is needed
     const int error =
         fails("posix_fallocate") ? errno : posix_fallocate(fd, 0, static_cast<off_t>(size));
-    if (error != 0 && !fails("ftruncate")) (void)ftruncate(fd, static_cast<off_t>(old_size));
+    if (error != 0 && !cut_back(fd, old_size)) {
+        // Still the longer file: its zero bytes after the text read as nothing, and error,
+        // the reason there is no room, is what the caller reports.
+    }
     return error;
 }
 
@@ -203,7 +214,10 @@ int overwrite(int fd, const std::string& contents) {
         const int error = errno;
         old.resize(size, '\n');
         write_at_start(fd, old, written);
-        if (!fails("ftruncate")) (void)ftruncate(fd, static_cast<off_t>(old_size));
+        if (!cut_back(fd, old_size)) {
+            // The old text stands with newlines after it, which read as nothing; error, the
+            // reason the write stopped, is what the caller reports.
+        }
         return error;
     }
     if (fails("fsync") || fsync(fd) != 0) return errno; // the new text stands, not yet safe

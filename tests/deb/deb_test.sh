@@ -40,8 +40,8 @@ cd / || fail "no /"
 
 # The package holds what the install of its own build lays out under /usr, the manual
 # page compressed, and the copyright and the changelog; nothing more, nothing less.
-build=$(ls -d "$deb_dir/pyrrhex-$version"/obj-*/ 2>/dev/null | head -n 1)
-[ -n "$build" ] || fail "no build tree of the package under $deb_dir/pyrrhex-$version"
+build=$(ls -d "$deb_dir/pyrrhex-${version%-*}"/obj-*/ 2>/dev/null | head -n 1)
+[ -n "$build" ] || fail "no build tree of the package under $deb_dir/pyrrhex-${version%-*}"
 DESTDIR="$work/layout" cmake --install "$build" --prefix /usr >"$work/layout.log" 2>&1 ||
     fail "cmake --install of the package's build: $(cat "$work/layout.log")"
 {
