@@ -6,7 +6,11 @@
 # time zone and another locale. The first is this tree's own build directories when the tree
 # is clean (what `make check` built there is then the commit's; a build left stale by an
 # earlier state can only make the two differ, never hide a difference), else a fresh clone's
-# with umask 022, UTC and the C locale.
+# with umask 022, UTC and the C locale. A third build is made from the first release's
+# upstream tarball, unpacked where there is no git (its times then come from the
+# .source-date-epoch it carries), with umask 002, the time zone America/St_Johns and the
+# C.UTF-8 locale: it too must give every file of the release byte for byte, the tarball
+# among them.
 # Usage: reproducible_test.sh [JOBS]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -44,20 +48,44 @@ clone "$work/elsewhere/b/pyrrhex"
 (umask 077 && export TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 LANG=C.UTF-8 &&
     release second "$work/elsewhere/b/pyrrhex" "$work/second")
 
-cd "$work"
-if ! diff <(cd first && LC_ALL=C ls) <(cd second && LC_ALL=C ls); then
-    echo "the two releases hold different files" >&2
+version=$("$top/scripts/version.sh")
+tarball=$work/first/pyrrhex-$version.tar.xz
+[ -f "$tarball" ] || { echo "the release has no upstream tarball pyrrhex-$version.tar.xz" >&2; exit 1; }
+mkdir -p "$work/unpacked"
+tar -xJf "$tarball" -C "$work/unpacked"
+unpacked=$work/unpacked/pyrrhex-$version
+[ -d "$unpacked" ] || { echo "the tarball holds no pyrrhex-$version/" >&2; exit 1; }
+# Nothing in it may be git's, nor anything git does not track.
+if [ -e "$unpacked/.git" ] || git -C "$unpacked" rev-parse --git-dir >/dev/null 2>&1; then
+    echo "the tree unpacked from the tarball is inside a git repository" >&2
     exit 1
 fi
+if ! diff <(git -C "$top" ls-tree -r --name-only "$commit" | LC_ALL=C sort) \
+    <(cd "$unpacked" && find . ! -type d ! -path ./.source-date-epoch -printf '%P\n' | LC_ALL=C sort) \
+    >"$work/tarball-files.diff"; then
+    echo "the tarball's files are not the commit's (< the commit's only, > the tarball's only):" >&2
+    cat "$work/tarball-files.diff" >&2
+    exit 1
+fi
+(umask 002 && export TZ=America/St_Johns LC_ALL=C.UTF-8 LANG=C.UTF-8 &&
+    release tarball "$unpacked" "$work/third")
+
+cd "$work"
 differ=0
-for file in $(cd first && LC_ALL=C ls); do
-    if cmp -s "first/$file" "second/$file"; then
-        echo "same bytes: $file ($(wc -c <"first/$file") bytes)"
-    else
-        echo "DIFFERENT: $file"
-        diffoscope --text - --max-text-report-size 200000 "first/$file" "second/$file" || true
-        differ=1
+for other in second third; do
+    if ! diff <(cd first && LC_ALL=C ls) <(cd "$other" && LC_ALL=C ls); then
+        echo "the first and the $other release hold different files" >&2
+        exit 1
     fi
+    for file in $(cd first && LC_ALL=C ls); do
+        if cmp -s "first/$file" "$other/$file"; then
+            echo "same bytes in the $other: $file ($(wc -c <"first/$file") bytes)"
+        else
+            echo "DIFFERENT in the $other: $file"
+            diffoscope --text - --max-text-report-size 200000 "first/$file" "$other/$file" || true
+            differ=1
+        fi
+    done
 done
 [ "$differ" = 0 ] || { echo "the release does not rebuild bit for bit" >&2; exit 1; }
-echo "the release rebuilds bit for bit: $(cd first && LC_ALL=C ls | wc -l) files"
+echo "the release rebuilds bit for bit, from a clone and from its tarball: $(cd first && LC_ALL=C ls | wc -l) files"
