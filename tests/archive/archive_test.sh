@@ -86,12 +86,19 @@ for release in "${releases[@]}"; do
     mkdir -p "$testbed/$release"
     cp "${source_files[@]}" "$work/$release/$source"_"${version}"_"$arch".deb "$testbed/$release/"
     chown -R "$build_user:$build_user" "$testbed/$release"
-    timed "autopkgtest in $release" "$work/$release/autopkgtest.log" \
-        runuser -u "$build_user" -- env -i HOME="$testbed/home" PATH=/usr/sbin:/usr/bin:/sbin:/bin \
-        LANG=C.UTF-8 autopkgtest --output-dir="$testbed/$release/out" \
-        --summary-file="$testbed/$release/summary" \
+    t=$SECONDS
+    # Its output goes to a file of the build user's own, which autopkgtest opens again as
+    # /dev/stderr.
+    status=0
+    runuser -u "$build_user" -- env -i HOME="$testbed/home" PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+        LANG=C.UTF-8 sh -c 'log=$1; shift; exec "$@" >"$log" 2>&1' sh "$testbed/$release/log" \
+        autopkgtest --output-dir="$testbed/$release/out" --summary-file="$testbed/$release/summary" \
         "$testbed/$release/$source"_"${version}"_"$arch".deb "$testbed/$release/$(basename "$dsc")" \
-        -- unshare --release="$release" --arch="$arch" --tarball="$tarball"
+        -- unshare --release="$release" --arch="$arch" --tarball="$tarball" || status=$?
+    cp "$testbed/$release/log" "$work/$release/autopkgtest.log"
+    [ "$status" = 0 ] || fail "autopkgtest in $release: $(tail -n 40 "$work/$release/autopkgtest.log")" \
+        "(log: $work/$release/autopkgtest.log)"
+    echo "autopkgtest in $release: $((SECONDS - t)) s"
     cp -r "$testbed/$release/out" "$work/$release/autopkgtest"
     cp "$testbed/$release/summary" "$work/$release/autopkgtest-summary"
     sed 's/^/    /' "$work/$release/autopkgtest-summary"
