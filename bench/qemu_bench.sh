@@ -74,7 +74,7 @@ spray_visit() {
     while [ "$SECONDS" -lt "$deadline" ]; do
         now=$(now_ns)
         echo "$now $(cpu_ms)" >>"$samples"
-        last_dot=$(awk '$2 == "D" { t = $1 } END { print t + 0 }' "$log")
+        last_dot=$(awk '$2 == "D" { t = $1 } END { print (t == "" ? 0 : t) }' "$log")
         [ "$last_dot" -gt 0 ] && [ $((now - last_dot)) -gt 2000000000 ] && break
         sleep 0.05
     done

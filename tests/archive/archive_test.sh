@@ -73,7 +73,8 @@ for release in "${releases[@]}"; do
 done
 
 # The package's own tests on each release's build, in a fresh system of it, run as a
-# build user of this script's own (autopkgtest's unshare mode needs subordinate ids).
+# build user of this script's own (autopkgtest's unshare mode needs subordinate ids); the
+# system's apt lists are fetched first (mmdebstrap leaves none).
 . "$scripts/build-user.sh"
 testbed=$(mktemp -d /tmp/pyrrhex-autopkgtest.XXXXXX)
 trap 'build_user_remove; rm -rf "$testbed"' EXIT
@@ -92,7 +93,8 @@ for release in "${releases[@]}"; do
     status=0
     runuser -u "$build_user" -- env -i HOME="$testbed/home" PATH=/usr/sbin:/usr/bin:/sbin:/bin \
         LANG=C.UTF-8 sh -c 'log=$1; shift; exec "$@" >"$log" 2>&1' sh "$testbed/$release/log" \
-        autopkgtest --output-dir="$testbed/$release/out" --summary-file="$testbed/$release/summary" \
+        autopkgtest --apt-upgrade --output-dir="$testbed/$release/out" \
+        --summary-file="$testbed/$release/summary" \
         "$testbed/$release/$source"_"${version}"_"$arch".deb "$testbed/$release/$(basename "$dsc")" \
         -- unshare --release="$release" --arch="$arch" --tarball="$tarball" || status=$?
     cp "$testbed/$release/log" "$work/$release/autopkgtest.log"
