@@ -12,8 +12,8 @@ build_user_add() {
     local stale first
     for stale in $(awk -F: '$1 ~ /^pyrrhex-sbuild-[0-9]+$/ { print $1 }' /etc/passwd); do
         kill -0 "${stale#pyrrhex-sbuild-}" 2>/dev/null && continue
-        pkill -KILL -u "$stale" 2>/dev/null
-        userdel --remove "$stale" 2>/dev/null
+        pkill -KILL -u "$stale" 2>/dev/null || true
+        userdel --remove "$stale" 2>/dev/null || true
         sed -i "/^$stale:/d" /etc/subuid /etc/subgid
     done
     build_user=pyrrhex-sbuild-$$
@@ -25,8 +25,8 @@ build_user_add() {
 }
 build_user_remove() {
     [ -n "$build_user" ] || return 0
-    pkill -KILL -u "$build_user" 2>/dev/null
-    userdel --remove "$build_user" 2>/dev/null
+    pkill -KILL -u "$build_user" 2>/dev/null || true
+    userdel --remove "$build_user" 2>/dev/null || true
     sed -i "/^$build_user:/d" /etc/subuid /etc/subgid
     build_user=""
 }

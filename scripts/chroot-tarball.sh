@@ -20,14 +20,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 name=$release-$arch-$variant
 # The packages asked for are part of the name, so that another list makes another tarball.
 [ -z "$include" ] || name=$name-$(printf '%s' "$include" | sha256sum | cut -c1-12)
+# A base for piuparts is gzipped, the only compression piuparts unpacks.
 tarball=$cache/$name.tar
+[ "$variant" != minbase ] || tarball=$tarball.gz
 if [ -s "$tarball" ] && [ -z "$(find "$tarball" -mmin +10080)" ]; then
     echo "$tarball"
     exit 0
 fi
 archive=$("$here/debian-archive.sh")
 [ -n "$archive" ] || { echo "no Debian archive with main in /etc/apt/sources.list*" >&2; exit 1; }
-partial=$tarball.$$.partial
+partial=$cache/$name.$$.partial${tarball#"$cache/$name"}
 trap 'rm -f "$partial"' EXIT
 set -- --variant="$variant" --architectures="$arch" --format=tar
 [ -z "$include" ] || set -- "$@" --include="$include"

@@ -77,7 +77,7 @@ done
 # system's apt lists are fetched first (mmdebstrap leaves none).
 . "$scripts/build-user.sh"
 testbed=$(mktemp -d /tmp/pyrrhex-autopkgtest.XXXXXX)
-trap 'build_user_remove; rm -rf "$testbed"' EXIT
+trap 'set +e; build_user_remove; rm -rf "$testbed"' EXIT
 trap 'exit 1' INT TERM HUP
 chmod 755 "$testbed"
 build_user_add "$testbed/home" || fail "cannot add a build user"
@@ -132,8 +132,9 @@ timed "piuparts from bookworm to trixie" "$work/piuparts-upgrade.log" \
     --distribution=bookworm --distribution=trixie --bindmount="$repo" \
     --extra-repo="deb [trusted=yes] file://$repo ./" \
     "$work/trixie/$source"_"${version}"_"$arch".deb
-# The upgrade must have had Debian 12's package installed before it.
-grep -q "Setting up $source ($version)" "$work/piuparts-upgrade.log" ||
+# The upgrade must have had Debian 12's package installed before it, by name from that
+# repository.
+grep -q "Command ok: \[.*'apt-get', '-y', 'install', '$source'\]" "$work/piuparts-upgrade.log" ||
     fail "piuparts from bookworm to trixie never installed bookworm's $source"
 
 echo "The archive's checks of $(basename "$dsc") in ${releases[*]}: ok in $((SECONDS - started)) s"
