@@ -64,6 +64,8 @@ extern "C" void SDL_UpdateRect(SDL_Surface* screen, Sint32 x, Sint32 y, Uint32 w
     using Real = void (*)(SDL_Surface*, Sint32, Sint32, Uint32, Uint32);
     static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "SDL_UpdateRect"));
     real(screen, x, y, w, h);
-    if (x == 0 && y == 0 && ((w == 640 && h == 480) || (w == 0 && h == 0))) note("W");
-    else if (w == 4 && h == 4) note("D"); // a dot of the spray-paint lettering
+    if (x == 0 && y == 0 && ((w == 640 && h == 480) || (w == 0 && h == 0)))
+        note("W");
+    else if (w == 4 && h == 4) // a dot of the spray-paint lettering
+        note("D");
 }
