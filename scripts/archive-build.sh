@@ -51,6 +51,10 @@ if [ "$(id -u)" = 0 ]; then
     rmdir "$work/home"
     build_user_add "$work/home" || { echo "cannot add a build user" >&2; exit 1; }
     chown -R "$build_user:$build_user" "$work/source" "$work/build"
+    # The cache may lie where the build user cannot reach (a tree made with umask 077): the
+    # tarball is linked (or copied) beside the build.
+    ln -f "$tarball" "$work/chroot.tar" 2>/dev/null || cp "$tarball" "$work/chroot.tar"
+    tarball=$work/chroot.tar
     run_as=(runuser -u "$build_user" --)
 fi
 

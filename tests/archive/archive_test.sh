@@ -82,11 +82,14 @@ trap 'exit 1' INT TERM HUP
 chmod 755 "$testbed"
 build_user_add "$testbed/home" || fail "cannot add a build user"
 for release in "${releases[@]}"; do
-    tarball=$("$scripts/chroot-tarball.sh" "$cache" buildd "$release")
     rm -rf "${testbed:?}/$release" "$work/$release/autopkgtest"
     mkdir -p "$testbed/$release"
     cp "${source_files[@]}" "$work/$release/$source"_"${version}"_"$arch".deb "$testbed/$release/"
     chown -R "$build_user:$build_user" "$testbed/$release"
+    # Linked (or copied) where the build user can reach it, whatever the cache's modes.
+    tarball=$testbed/$release/chroot.tar
+    cached=$("$scripts/chroot-tarball.sh" "$cache" buildd "$release")
+    ln -f "$cached" "$tarball" 2>/dev/null || cp "$cached" "$tarball"
     t=$SECONDS
     # Its output goes to a file of the build user's own, which autopkgtest opens again as
     # /dev/stderr.
@@ -111,8 +114,7 @@ build_user_remove
 # piuparts: install and purge in each release, then Debian 12's package on Debian 12
 # through the upgrade to Debian 13 and Debian 13's package over it. Debian 12's package
 # reaches piuparts's Debian 12 through a repository of its own, bound into the system.
-piuparts_opts=(--mirror="$archive main" --warn-on-leftovers-after-purge
-    --ignore=/var/cache/debconf/tmp.ci/ --no-eatmydata)
+piuparts_opts=(--mirror="$archive main" --ignore=/var/cache/debconf/tmp.ci/ --no-eatmydata)
 for release in "${releases[@]}"; do
     base=$("$scripts/chroot-tarball.sh" "$cache" minbase "$release")
     merged=()
