@@ -45,22 +45,32 @@ for release in bookworm trixie; do
         fail "arm64 --help differs from the native one: $(cat "$work/help.diff")"
     echo "$release arm64 --help equals the native game's ($(wc -l <"$work/arm-help.txt") lines)"
 
-    # On the dummy drivers: SDL takes SIGTERM over as it starts, which qemu's log of the guest's
-    # system calls shows; the signal then is the desktop's close.
+    # On the dummy drivers: SDL takes SIGTERM over as it starts, which qemu's log of the
+    # guest's system calls shows (on its standard error, which no buffer holds back, among
+    # the game's own lines); the signal then is the desktop's close.
     rm -rf "$work/dummy-home"
     mkdir -p "$work/dummy-home"
     start_game env -i HOME="$work/dummy-home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-        "$qemu" -L "$sysroot" -D "$work/strace.log" -strace "$game"
+        "$qemu" -L "$sysroot" -strace "$game"
     for _ in $(seq 600); do
-        grep -a -q '^[0-9]* rt_sigaction(SIGTERM,0x' "$work/strace.log" 2>/dev/null && break
-        kill -0 "$game_pid" 2>/dev/null || fail "the arm64 game ended before SDL started"
+        grep -a -q 'rt_sigaction(SIGTERM,0x' "$work/err.txt" 2>/dev/null && break
+        # An ended game stays a zombie until it is waited for.
+        [ "$(awk '{ print $3 }' "/proc/$game_pid/stat" 2>/dev/null)" = S ] ||
+            [ "$(awk '{ print $3 }' "/proc/$game_pid/stat" 2>/dev/null)" = R ] || break
         sleep 0.1
     done
-    grep -a -q '^[0-9]* rt_sigaction(SIGTERM,0x' "$work/strace.log" || fail "the arm64 game never started SDL"
+    grep -a -q 'rt_sigaction(SIGTERM,0x' "$work/err.txt" || {
+        wait_for_end 1
+        tail -n 20 "$work/err.txt"
+        fail "the arm64 game never started SDL (ended with $status)"
+    }
     kill -TERM "$game_pid"
     wait_for_end 60
     [ "$status" = 0 ] || fail "the arm64 game on the dummy drivers ended with $status"
-    grep -q Error "$work/err.txt" && fail "the arm64 game reported an error"
+    # The game's own lines: qemu's log of each system call and signal taken out.
+    LC_ALL=C grep -a -v '^--- ' "$work/err.txt" |
+        LC_ALL=C sed -E 's/^[0-9]+ [a-z0-9_]+\([^)]*\)//; /^ = /d' >"$work/game-err.txt"
+    grep -q Error "$work/game-err.txt" && fail "the arm64 game reported an error: $(cat "$work/game-err.txt")"
     grep -q '^highscore=' "$work/dummy-home/.pyrrhex" || fail "the arm64 game wrote no options file"
     echo "$release arm64 on the dummy drivers: started and ended in order"
 
