@@ -20,7 +20,7 @@ LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 .PHONY: all deps build run install test check check-deep configure-sanitize test-sanitize \
         test-valgrind fuzz bench format clean source deb test-deb test-classic-sdl windows test-windows \
         bench-windows web web-node test-web bench-web web-lighthouse bench-lighthouse release \
-        test-reproducible
+        test-reproducible test-archive deb-arm64 test-arm64 bench-arm64
 
 all: build
 
@@ -44,7 +44,7 @@ test: build
 check: test
 	$(MAKE) check-deep
 check-deep: test-sanitize test-valgrind test-deb test-classic-sdl test-windows test-web \
-            test-debian13 test-reproducible
+            test-debian13 test-reproducible test-archive test-arm64
 
 # The end-to-end screens and the whole visit on classic SDL 1.2.15, downloaded from Debian
 # into the build tree and loaded through LD_LIBRARY_PATH, never installed.
@@ -113,6 +113,36 @@ DEBIAN13_DIR ?= build-debian13
 .PHONY: test-debian13
 test-debian13: deb
 	tests/debian13/debian13_test.sh $(DEBIAN13_DIR) $(DEB_DIR) $(JOBS)
+
+# The source package checked as the Debian archive checks it, in fresh Debian 12 and 13
+# systems that mmdebstrap makes from the archive of the machine's apt sources (kept a week
+# in $(ARCHIVE_DIR)/cache): sbuild in unshare mode with no network, as a build user of its
+# own, lintian --pedantic of each release, autopkgtest, and piuparts with the upgrade from
+# 12 to 13 (needs root).
+ARCHIVE_DIR ?= build-archive
+DSC = $(DEB_DIR)/pyrrhex_$(shell scripts/version.sh --debian).dsc
+ARM64_DEB = $(DEB_DIR)/pyrrhex_$(shell scripts/version.sh --debian)_arm64.deb
+test-archive: source
+	sh scripts/install-deps.sh archive
+	tests/archive/archive_test.sh $(ARCHIVE_DIR) $(DSC) $(JOBS)
+
+# The package for arm64 (Raspberry Pi OS and Debian on the Pi), cross-built from the .dsc by
+# sbuild in a fresh Debian 12 system, the asset generator built for this machine first:
+# $(DEB_DIR)/pyrrhex_<version>-<revision>_arm64.deb. Nothing of arm64 is installed here.
+deb-arm64: source
+	sh scripts/install-deps.sh archive
+	scripts/archive-build.sh $(ARCHIVE_DIR)/cache $(DEB_DIR) $(DSC) bookworm arm64 $(JOBS)
+
+# That package under qemu-user with an arm64 sysroot, beside the native game: --help, the
+# dummy drivers, the title under Xvfb pixel for pixel and a short game.
+test-arm64: deb-arm64 build
+	sh scripts/install-deps.sh arm64
+	tests/arm64/qemu_test.sh $(ARM64_DEB) $(BUILD)/src/pyrrhex $(BUILD)/data $(ARCHIVE_DIR)/cache
+
+# Its frames and spraying under qemu beside the native game's.
+bench-arm64: deb-arm64 build
+	sh scripts/install-deps.sh arm64
+	bench/qemu_bench.sh $(ARM64_DEB) $(BUILD) $(ARCHIVE_DIR)/cache
 
 # The Windows game, cross-built with mingw-w64 from Debian's sources of its libraries, with
 # the native build's data tree: $(WINDOWS_DIR)/Pyrrhex-<version>-win64.zip and its installer
@@ -191,7 +221,7 @@ bench-lighthouse: web web-lighthouse
 # zip, the release's notes from packaging/debian/changelog (which holds the version) and
 # SHA256SUMS. Only the generator of the native build is built, for the data tree.
 DIST ?= dist
-release: web deb
+release: web deb deb-arm64
 	sh scripts/install-deps.sh windows
 	scripts/build-windows.sh $(BUILD) $(WINDOWS_DIR) $(JOBS)
 	scripts/release.sh $(DIST) $(DEB_DIR) $(WINDOWS_DIR) $(WEB_BUILD)
@@ -213,6 +243,7 @@ bench: build
 	bench/spray_under_xvfb.sh $(BUILD) 3 1
 	bench/spray_under_xvfb.sh $(BUILD) 3 2
 	bench/spray_under_xvfb.sh $(BUILD) 3 auto
+	$(MAKE) bench-arm64
 	$(MAKE) bench-web
 
 format:
@@ -220,4 +251,4 @@ format:
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(DEB_DIR) $(WINDOWS_DIR) $(WEB_BUILD) $(DIST) \
-	       $(DEBIAN13_DIR)
+	       $(DEBIAN13_DIR) $(ARCHIVE_DIR)

@@ -2,8 +2,9 @@
 // Preloaded into the real game by measure_game.sh: notes in $FRAME_CLOCK_LOG the time
 // (CLOCK_REALTIME, in ns) of every SDL_UpdateRects call with its number of rectangles (the
 // one push that ends each game frame), and of every whole-screen SDL_UpdateRect marked W
-// (the first of them is the title menu's first frame); and the steps of start-up: the shim
-// loaded (L), each SDL_Init done (I), the window open (V).
+// (the first of them is the title menu's first frame), and every sprayed dot's push marked
+// D; and the steps of start-up: the shim loaded (L), each SDL_Init done (I), the window
+// open (V).
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -63,5 +64,8 @@ extern "C" void SDL_UpdateRect(SDL_Surface* screen, Sint32 x, Sint32 y, Uint32 w
     using Real = void (*)(SDL_Surface*, Sint32, Sint32, Uint32, Uint32);
     static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "SDL_UpdateRect"));
     real(screen, x, y, w, h);
-    if (x == 0 && y == 0 && ((w == 640 && h == 480) || (w == 0 && h == 0))) note("W");
+    if (x == 0 && y == 0 && ((w == 640 && h == 480) || (w == 0 && h == 0)))
+        note("W");
+    else if (w == 4 && h == 4) // a dot of the spray-paint lettering
+        note("D");
 }

@@ -20,7 +20,8 @@ play_seconds=30
 idle_seconds=5
 e2e_setup
 
-g++ -O2 -shared -fPIC $(pkg-config --cflags sdl) -o "$work/shim.so" "$here/frame_clock_shim.cpp" -ldl ||
+# SHIM_CXX: the compiler of the game's architecture (the game may run under an emulator).
+${SHIM_CXX:-g++} -O2 -shared -fPIC $(pkg-config --cflags sdl) -o "$work/shim.so" "$here/frame_clock_shim.cpp" -ldl ||
     fail "cannot build the clock shim"
 if [ "$scale" = auto ]; then
     start_xvfb 1920x1080

@@ -7,10 +7,12 @@
 # what building, testing and measuring the site needs (`make web`, `make test-web`):
 # emscripten, chromium, firefox-esr, WebKitGTK's WebDriver and MiniBrowser
 # (webkit2gtk-driver), PulseAudio with its tools for the browsers' sound, and node from
-# Debian (the test's node packages come from npm, into the site's build tree); `release` all
-# of those and what checking that a release rebuilds the same needs (`make release`,
+# Debian (the test's node packages come from npm, into the site's build tree); `archive`
+# what the archive's checks of the source package need (`make test-archive`, `make
+# deb-arm64`); `arm64` what running the arm64 game under qemu needs (`make test-arm64`,
+# `make bench-arm64`); `release` all of those but arm64 and what checking that a release rebuilds the same needs (`make release`,
 # `make test-reproducible`). Uses sudo when not run as root.
-# Usage: install-deps.sh [deb|windows|web|release]
+# Usage: install-deps.sh [deb|windows|web|archive|arm64|release]
 set -eu
 
 build="build-essential cmake pkgconf
@@ -31,6 +33,12 @@ desktop-file-utils appstream mandoc"
 windows="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev icoutils zip googletest
 wine wine64 xvfb xauth xdotool imagemagick nodejs nsis liblnk-utils"
 web="emscripten chromium firefox-esr webkit2gtk-driver pulseaudio pulseaudio-utils nodejs"
+# The archive's checks: fresh Debian systems from mmdebstrap, sbuild and autopkgtest in
+# unshare mode (with uidmap's subordinate ids), lintian and piuparts.
+archive="mmdebstrap sbuild autopkgtest piuparts lintian uidmap dpkg-dev"
+# The arm64 game under qemu-user, beside the native one under Xvfb, and the cross compiler
+# of the measuring shim preloaded into it.
+arm64="mmdebstrap qemu-user-static g++-aarch64-linux-gnu xvfb xauth xdotool imagemagick"
 # The release: diffoscope shows where two builds of it differ.
 release="diffoscope-minimal"
 
@@ -39,8 +47,10 @@ case "${1:-}" in
     deb) packages="$build $deb" ;;
     windows) packages="$build $windows" ;;
     web) packages="$build $web" ;;
-    release) packages="$build $deb $windows $web $release" ;;
-    *) echo "usage: install-deps.sh [deb|windows|web|release]" >&2; exit 2 ;;
+    archive) packages="$build $archive" ;;
+    arm64) packages="$build $arm64" ;;
+    release) packages="$build $deb $windows $web $archive $release" ;;
+    *) echo "usage: install-deps.sh [deb|windows|web|archive|arm64|release]" >&2; exit 2 ;;
 esac
 
 missing=""

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -214,14 +215,20 @@ TEST_F(OptionsFileFaults, OnlyTheGamesOwnTemporariesAreRemoved) {
                           ".pyrrhex.folder.new", ".pyrrhex.theirs.new"};
     for (const char* name : {kept[0], kept[1], kept[2], kept[3], kept[4], kept[7]})
         std::ofstream(dir + name) << "mine";
-    ASSERT_EQ(chown((dir + kept[7]).c_str(), 4242, 4242), 0);
+    // Only root can give a file to another user; elsewhere (a package build's unprivileged
+    // user) that case is left out.
+    const bool theirs = chown((dir + kept[7]).c_str(), 4242, 4242) == 0;
+    if (!theirs) {
+        ASSERT_EQ(errno, EPERM) << std::strerror(errno);
+        std::filesystem::remove(dir + kept[7]);
+    }
     const std::string elsewhere = home.path + "-target";
     std::ofstream(elsewhere) << "not the game's";
     ASSERT_EQ(symlink(elsewhere.c_str(), (dir + kept[5]).c_str()), 0);
     std::filesystem::create_directory(dir + kept[6]);
 
     EXPECT_EQ(write_under(Plan{}), "");
-    std::vector<std::string> expected(std::begin(kept), std::end(kept));
+    std::vector<std::string> expected(std::begin(kept), std::end(kept) - (theirs ? 0 : 1));
     expected.push_back(".pyrrhex");
     std::sort(expected.begin(), expected.end());
     std::vector<std::string> found = entries();
