@@ -5,9 +5,16 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace mixer_record {
 
@@ -15,11 +22,59 @@ namespace {
 
 bool recording_started = false;
 
+// Where the disk driver writes: a pipe of the recorder's own that a thread drains. SDL 2.32
+// refuses /dev/null ("not a regular file or pipe"), and a regular file would grow as fast
+// as the unpaced mixer runs; a full pipe only holds the mixer until the thread reads again.
+struct DiskSink {
+    std::string dir;
+    std::string path;
+    int fd = -1;
+    std::atomic<bool> stop{false};
+    std::thread drain;
+};
+DiskSink* sink = nullptr;
+
+void close_sink() {
+    if (!sink) return;
+    sink->stop = true;
+    if (sink->drain.joinable()) sink->drain.join();
+    if (sink->fd >= 0) close(sink->fd);
+    unlink(sink->path.c_str());
+    rmdir(sink->dir.c_str());
+    delete sink;
+    sink = nullptr;
+}
+
+// Opens the pipe's reading end without waiting for a writer, so that the driver's open for
+// writing never blocks and a mixer that never opens leaves nothing waiting.
+bool open_sink() {
+    close_sink();
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pyrrhex-mixer-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!mkdtemp(name.data())) return false;
+    sink = new DiskSink;
+    sink->dir = name.data();
+    sink->path = sink->dir + "/output";
+    if (mkfifo(sink->path.c_str(), 0600) != 0 ||
+        (sink->fd = open(sink->path.c_str(), O_RDONLY | O_NONBLOCK)) < 0) {
+        close_sink();
+        return false;
+    }
+    sink->drain = std::thread([fd = sink->fd, stop = &sink->stop] {
+        char buffer[65536];
+        while (!*stop)
+            if (read(fd, buffer, sizeof buffer) <= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    return true;
+}
 } // namespace
 
 void use_unpaced_disk_audio() {
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    setenv("SDL_DISKAUDIOFILE", open_sink() ? sink->path.c_str() : "/dev/null", 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
 }
 
@@ -27,6 +82,7 @@ void restore_dummy_audio() {
     unsetenv("SDL_DISKAUDIOFILE");
     unsetenv("SDL_DISKAUDIODELAY");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    close_sink();
 }
 
 // The mixer keeps its post-mix hook across a close and an open, so a recorder may be

@@ -12,7 +12,7 @@
 
 namespace mixer_record {
 
-// Points SDL's audio at the disk driver writing to /dev/null with no pacing, so that the
+// Points SDL's audio at the disk driver writing to a drained pipe with no pacing, so that the
 // mixer runs as fast as the machine goes and every buffer it mixes is the same whatever
 // the machine's load; restore() puts the dummy driver back.
 void use_unpaced_disk_audio();
