@@ -214,7 +214,7 @@ web-lighthouse: bench/lighthouse/package.json bench/lighthouse/package-lock.json
 	cp bench/lighthouse/package.json bench/lighthouse/package-lock.json $(WEB_AUDIT)/
 	cd $(WEB_AUDIT) && npm ci --no-audit --no-fund --loglevel=error
 bench-lighthouse: web web-lighthouse
-	cp bench/lighthouse/*.mjs tests/web/static_host.mjs $(WEB_AUDIT)/
+	cp bench/lighthouse/*.mjs tests/web/static_host.mjs tests/web/content_types.mjs $(WEB_AUDIT)/
 	node $(WEB_AUDIT)/audit.mjs $(WEB_BUILD)/site $(WEB_AUDIT)/reports
 
 # A release in $(DIST)/: the .deb and its dbgsym, the Windows zip and installer, the site as a

@@ -10,7 +10,7 @@ import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
 import crypto from "node:crypto";
-import { types } from "./site.mjs";
+import { types } from "./content_types.mjs";
 
 export async function host() {
   let root = null;

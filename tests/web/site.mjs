@@ -7,16 +7,7 @@ import path from "node:path";
 import { execFileSync } from "node:child_process";
 import puppeteer from "puppeteer-core";
 
-export const types = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript",
-  ".wasm": "application/wasm",
-  ".data": "application/octet-stream",
-  ".png": "image/png",
-  ".css": "text/css",
-  ".webmanifest": "application/manifest+json",
-  ".txt": "text/plain; charset=utf-8",
-};
+import { types } from "./content_types.mjs";
 
 // A static server of the site's directory on a free port of 127.0.0.1; resolves to
 // { server, url }. Functions in `head` run first on every page, before the page's own

@@ -8,16 +8,7 @@ import path from "node:path";
 import zlib from "node:zlib";
 import crypto from "node:crypto";
 
-const types = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript",
-  ".wasm": "application/wasm",
-  ".data": "application/octet-stream",
-  ".png": "image/png",
-  ".css": "text/css",
-  ".webmanifest": "application/manifest+json",
-  ".txt": "text/plain; charset=utf-8",
-};
+import { types } from "./content_types.mjs";
 // PNG is compressed already.
 const compressible = new Set([".html", ".js", ".wasm", ".data", ".css", ".webmanifest", ".txt"]);
 
