@@ -96,7 +96,8 @@ source:
 # The Debian packages, built from that .dsc as the archive builds them (dpkg-source -x, then
 # dpkg-buildpackage -b, which runs the headless part of the suite) with Debian's build flags
 # and -Werror, and checked by lintian --pedantic:
-# $(DEB_DIR)/pyrrhex_<version>-<revision>_<arch>.deb.
+# $(DEB_DIR)/pyrrhex_<version>-<revision>_<arch>.deb. The same .dsc, options and tools build
+# once: a second run keeps the packages.
 deb: source
 	scripts/build-deb.sh $(DEB_DIR) $(JOBS)
 
@@ -107,8 +108,9 @@ test-deb: deb
 	tests/deb/sdl_dependency_test.sh $(DEB_DIR)
 
 # The two commands on a fresh Debian 13 that debootstrap makes in $(DEBIAN13_DIR) from the
-# archive of the machine's apt sources: make test, and the package built, installed and
-# started there; this machine's package installed and started there too (needs root).
+# archive of the machine's apt sources: make test, and the package built there (its suite
+# left to sbuild's build in Debian 13), installed and started; this machine's package
+# installed and started there too (needs root).
 DEBIAN13_DIR ?= build-debian13
 .PHONY: test-debian13
 test-debian13: deb
@@ -128,7 +130,8 @@ test-archive: source
 
 # The package for arm64 (Raspberry Pi OS and Debian on the Pi), cross-built from the .dsc by
 # sbuild in a fresh Debian 12 system, the asset generator built for this machine first:
-# $(DEB_DIR)/pyrrhex_<version>-<revision>_arm64.deb. Nothing of arm64 is installed here.
+# $(DEB_DIR)/pyrrhex_<version>-<revision>_arm64.deb, kept while the .dsc and the system are
+# the same. Nothing of arm64 is installed here.
 deb-arm64: source
 	sh scripts/install-deps.sh archive
 	scripts/archive-build.sh $(ARCHIVE_DIR)/cache $(DEB_DIR) $(DSC) bookworm arm64 $(JOBS)
@@ -226,9 +229,10 @@ release: web deb deb-arm64
 	scripts/build-windows.sh $(BUILD) $(WINDOWS_DIR) $(JOBS)
 	scripts/release.sh $(DIST) $(DEB_DIR) $(WINDOWS_DIR) $(WEB_BUILD)
 
-# The release built twice from HEAD and compared byte for byte, the second time in a fresh
-# clone elsewhere with umask 077 and another TZ and locale; diffoscope shows what differs.
-# The first is this tree's own builds when the tree is clean, else another fresh clone's.
+# The release built twice from HEAD and compared byte for byte: the first is this tree's own
+# builds when the tree is clean, else a fresh clone's; the second is made from the first's
+# upstream tarball, unpacked elsewhere without git, with umask 077 and another TZ and
+# locale; diffoscope shows what differs.
 test-reproducible:
 	sh scripts/install-deps.sh release
 	tests/release/reproducible_test.sh $(JOBS)

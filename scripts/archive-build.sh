@@ -4,7 +4,9 @@
 # fresh Debian chroot (mmdebstrap's buildd variant, scripts/chroot-tarball.sh) with no
 # network, for this machine's architecture or cross-built for HOST_ARCH (the asset
 # generator then built for this machine first). The .debs, .buildinfo, .changes and
-# sbuild's log land in OUT_DIR.
+# sbuild's log land in OUT_DIR. A second run for the same .dsc, release and architecture in
+# the same chroot keeps the packages the first one built (OUT_DIR holds a stamp of what they
+# were built from).
 # Run as root, sbuild runs as a build user of this script's own: made with a range of
 # subordinate ids in /etc/subuid and /etc/subgid, and removed with its ranges at the end,
 # failed or not. Run as another user, sbuild runs as that user, who needs such ranges.
@@ -24,6 +26,16 @@ jobs=${6:-$(nproc)}
 [ -f "$dsc" ] || { echo "no $dsc" >&2; exit 1; }
 
 tarball=$("$here/chroot-tarball.sh" "$cache" buildd "$release")
+
+. "$here/build-stamp.sh"
+stamp=$out/.pyrrhex-sbuild-$release-$host_arch.stamp
+debs=("$out/$(sed -n 's/^Source: //p' "$dsc")_$(sed -n 's/^Version: //p' "$dsc")_$host_arch.deb")
+key=$(stamp_key "$dsc" "sbuild $release $host_arch" "chroot $(stat -c '%s %Y' "$tarball")")
+if stamp_current "$stamp" "$key" "${debs[@]}"; then
+    echo "up to date: ${debs[*]}, built by sbuild from this $(basename "$dsc") in this $release chroot"
+    exit 0
+fi
+rm -f "$stamp"
 
 # sbuild reads the source package and writes the build from a directory of the build
 # user's own, under which nothing else is.
@@ -76,4 +88,6 @@ fi
 # The build's files, the machine's own again.
 find "$work/build" -maxdepth 1 -type f \( -name '*.deb' -o -name '*.buildinfo' -o -name '*.changes' \) \
     -exec cp {} "$out/" \;
+[ -f "${debs[0]}" ] || { echo "sbuild made no ${debs[0]}" >&2; exit 1; }
+stamp_write "$stamp" "$key"
 echo "sbuild: $(basename "$dsc") in $release for $host_arch in $((SECONDS - started)) s"

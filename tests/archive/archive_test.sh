@@ -4,7 +4,8 @@
 # Debian 13 (trixie), each a fresh system mmdebstrap makes from the archive of this
 # machine's own apt sources (scripts/chroot-tarball.sh keeps them a week in WORK_DIR/cache):
 #   - sbuild builds the .dsc in each, in unshare mode with no network, as a build user of
-#     its own (scripts/archive-build.sh);
+#     its own (scripts/archive-build.sh), and that release's compiler, with Debian's build
+#     flags, warns of nothing;
 #   - lintian --pedantic of that release, run in a fresh system of it, shows no error and
 #     no warning on the .dsc and that release's .debs;
 #   - autopkgtest runs the package's tests (debian/tests) on that release's .debs in a
@@ -57,6 +58,10 @@ for release in "${releases[@]}"; do
         "$scripts/archive-build.sh" "$cache" "$work/$release" "$dsc" "$release" "" "$jobs"
     debs=("$work/$release"/*_"${version}"_"$arch".deb)
     [ -f "${debs[0]}" ] || fail "sbuild in $release made no .deb"
+    log=$work/$release/sbuild-$release-$arch.log
+    if grep -E '^[^ ]+:[0-9]+(:[0-9]+)?: warning: ' "$log"; then
+        fail "the compiler of $release warns (above; log: $log)"
+    fi
 done
 
 # lintian of each release, in a fresh system of it: an error or a warning fails, and every

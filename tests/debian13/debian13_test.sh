@@ -3,8 +3,9 @@
 # The two commands on a fresh Debian 13 (trixie), as root: a minimal system made with
 # debootstrap from the Debian archive this machine's own apt sources name, a fresh clone of
 # HEAD in it, and there the README's `make test`; then the package built there (`make
-# deb`), installed with apt-get and started from /, and the same for the package this
-# machine built. Everything bound into the system is bound in a mount namespace of this
+# deb`, without running the suite a second time: DEB_BUILD_OPTIONS=nocheck; the package
+# build's own run of it in Debian 13 is sbuild's, in `make test-archive`), installed with
+# apt-get and started from /, and the same for the package this machine built. Everything bound into the system is bound in a mount namespace of this
 # script's own and unmounted on the way out, and the system removed, failed or not.
 # Usage: debian13_test.sh WORK_DIR DEB_DIR [JOBS]
 #   WORK_DIR/root is the system; WORK_DIR/cache keeps the downloaded packages between runs
@@ -101,7 +102,7 @@ step() {
 }
 step "make-test" "cd /root/pyrrhex && make test JOBS=$jobs"
 grep -E 'tests passed|Total Test time' "$work/make-test.log"
-step "make-deb" "cd /root/pyrrhex && make deb JOBS=$jobs"
+step "make-deb" "cd /root/pyrrhex && DEB_BUILD_OPTIONS=nocheck make deb JOBS=$jobs"
 step "debian13-package" "/root/pyrrhex/tests/debian13/installed_start.sh /root/pyrrhex/build-deb/pyrrhex_*_$arch.deb"
 tail -n 1 "$work/debian13-package.log"
 step "debian12-package" "/root/pyrrhex/tests/debian13/installed_start.sh $host_deb"
