@@ -5,8 +5,9 @@
 # HEAD in it, and there the README's `make test`; then the package built there (`make
 # deb`, without running the suite a second time: DEB_BUILD_OPTIONS=nocheck; the package
 # build's own run of it in Debian 13 is sbuild's, in `make test-archive`), installed with
-# apt-get and started from /, and the same for the package this machine built. Everything bound into the system is bound in a mount namespace of this
-# script's own and unmounted on the way out, and the system removed, failed or not.
+# apt-get and started from /, and the same for the package this machine built. Everything
+# bound into the system is bound in a mount namespace of this script's own and unmounted
+# on the way out, and the system removed, failed or not.
 # Usage: debian13_test.sh WORK_DIR DEB_DIR [JOBS]
 #   WORK_DIR/root is the system; WORK_DIR/cache keeps the downloaded packages between runs
 #   (only for speed: a run without it downloads them again). DEB_DIR holds this machine's
