@@ -13,10 +13,7 @@
 stamp_key() {
     sha256sum <"$1" | cut -d' ' -f1
     shift
-    local line
-    for line in "$@"; do
-        printf '%s\n' "$line"
-    done
+    printf '%s\n' "$@"
 }
 stamp_tools() {
     local names
