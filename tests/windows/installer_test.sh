@@ -41,8 +41,21 @@ img="$folder/data/images"
 # Every file and folder of the prefix's drive, but the user's temporary folder (where an
 # NSIS uninstaller runs a copy of itself).
 snapshot() { (cd "$WINEPREFIX/drive_c" && find . -path './users/*/Temp' -prune -o -print | LC_ALL=C sort); }
-# apps_value NAME: a value of the game's Apps entry.
-apps_value() { wine reg query "$apps" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1  *REG_[A-Z_]*  *//p"; }
+# read_apps: the game's Apps entry, every value of it read at once into apps.txt. A wine
+# client that meets a wineserver on its way out gets no answer, so an empty one is asked
+# again, after the server has gone.
+read_apps() {
+    local try
+    for try in 1 2 3 4 5; do
+        wine reg query "$apps" >"$work/apps.raw" 2>&1 && tr -d '\r' <"$work/apps.raw" >"$work/apps.txt" &&
+            grep -q ' REG_' "$work/apps.txt" && return 0
+        wineserver -w
+        sleep "$try"
+    done
+    return 1
+}
+# apps_value NAME: a value of the game's Apps entry as read_apps read it.
+apps_value() { sed -n "s/^ *$1  *REG_[A-Z_]*  *//p" "$work/apps.txt"; }
 # A Windows program run to its end, with every process it started.
 run_to_end() { wine "$@" >>"$work/wine.log" 2>&1; wineserver -w; }
 
@@ -58,13 +71,14 @@ installed() {
         fail "the installed folder is not the game's: $(cat "$work/diff.txt")"
     [ -f "$programs/uninstall.exe" ] || fail "no uninstaller in $win_programs"
     local size want
+    read_apps || fail "no Apps entry: $(cat "$work/apps.raw")"
     size=$(size_kb "$1")
     for want in "DisplayName=Pyrrhex" "DisplayVersion=$2" "Publisher=The Pyrrhex developers" \
         "DisplayIcon=$win_programs\\pyrrhex.exe,0" "EstimatedSize=$size" \
         "UninstallString=\"$win_programs\\uninstall.exe\"" \
         "QuietUninstallString=\"$win_programs\\uninstall.exe\" /S"; do
         [ "$(apps_value "${want%%=*}")" = "${want#*=}" ] ||
-            fail "the Apps entry's ${want%%=*} is \"$(apps_value "${want%%=*}")\", not \"${want#*=}\""
+            fail "the Apps entry's ${want%%=*} is \"$(apps_value "${want%%=*}")\", not \"${want#*=}\": $(cat "$work/apps.txt")"
     done
     [ -f "$shortcut" ] || fail "no shortcut in the Start menu"
     lnkinfo "$shortcut" | tr -d '\r' | sed 's/^\t//; s/\t*: /=/' >"$work/shortcut.txt"
@@ -141,6 +155,7 @@ grep -q '^highscorer=SETUP$' "$record" || fail "the upgraded game lost the recor
 echo "upgrade to $version: the older version's files gone, the record kept and read again"
 
 # --- The uninstall ---------------------------------------------------------------------------------
+read_apps || fail "no Apps entry before the uninstall: $(cat "$work/apps.raw")"
 quiet=$(apps_value QuietUninstallString)
 uninstaller=${quiet#\"}
 uninstaller=${uninstaller%%\"*}
