@@ -71,9 +71,10 @@ try {
         restored && same && not_cached.length === 0 && game_page > 0, not_cached.join("; "));
 
   // The game left in the background pauses, as a desktop window that loses the focus does;
-  // it goes on where it was.
+  // it goes on where it was. The pause may come a little after the page is back, and P then
+  // leaves it whenever it comes. Space starts the next wave whenever the game waits for one.
   const paused = path.join(looks.img, "game/paused.png");
-  const was_paused = await site.until(() => looks.centred(paused), 5, "the pause").catch(() => false);
+  let was_paused = await site.until(() => looks.centred(paused), 5, "the pause").catch(() => false);
   if (was_paused) {
     await page.keyboard.press("p");
     await site.until(async () => !(await looks.centred(paused)), 5, "the pause left").catch(() => {});
@@ -81,13 +82,32 @@ try {
   const first = await looks.shot();
   const before = path.join(work, "page-before.png");
   (await import("node:fs")).copyFileSync(first, before);
+  // A look that fails (a page just restored can swap its context under the caller) is taken
+  // again; the last look is told when the game never moves.
+  let last = "none";
   const moving = await site.until(async () => {
-    await page.keyboard.press(" ");
-    await site.sleep(300);
-    return (await looks.on_game()) && site.pixels_differing(await looks.shot(), before, "576x200+32+140") > 0;
-  }, 10, "the game moving").catch(() => false);
+    try {
+      if (await looks.centred(paused)) {
+        was_paused = true;
+        await page.keyboard.press("p");
+      }
+      await page.keyboard.press(" ");
+      await site.sleep(300);
+      const game = await looks.on_game();
+      const differ = site.pixels_differing(await looks.shot(), before, "576x200+32+140");
+      const held = await looks.centred(paused);
+      last = `the game's field shown ${game}, ${differ} pixels changed, paused ${held}`;
+      return game && differ > 0 && !held;
+    } catch (error) {
+      last = error.message;
+      return false;
+    }
+  }, 15, "the game moving").catch(() => false);
+  const sound = await page.evaluate(() => SDL.audioContext && SDL.audioContext.state)
+    .catch((error) => error.message);
   check("the game runs on there: the same game, its bombs moving", moving,
-        was_paused ? "it had paused" : "it had not paused");
+        (was_paused ? "it had paused" : "it had not paused") +
+        (moving ? "" : `; the last look: ${last}; its sound ${sound}`));
 
   const heard = await site.until(async () => {
     await page.keyboard.press("ArrowLeft");
