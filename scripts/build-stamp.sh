@@ -16,14 +16,13 @@ stamp_key() {
     printf '%s\n' "$@"
 }
 stamp_tools() {
-    local names
+    local names v
     # Build-Depends: the first of each choice, without its version, profiles or qualifier.
     names=$(awk '/^Build-Depends:/ { on = 1; sub(/^Build-Depends:/, ""); print; next }
                  on && /^ / { print; next } { on = 0 }' "$1" |
         tr ',' '\n' | sed 's/|.*//; s/[[(<].*//; s/:native//' | awk 'NF { print $1 }')
-    # A virtual name (debhelper-compat) has no version of its own; debhelper stands for it.
-    local v
     v=$(gcc -dumpversion 2>/dev/null | cut -d. -f1)
+    # A virtual name (debhelper-compat) has no version of its own; debhelper stands for it.
     # shellcheck disable=SC2086
     dpkg-query -W -f='${binary:Package} ${Version}\n' $names debhelper dpkg-dev binutils \
         libc6-dev "gcc-$v" "g++-$v" "cpp-$v" "libgcc-$v-dev" "libstdc++-$v-dev" 2>/dev/null |

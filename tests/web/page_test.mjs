@@ -82,21 +82,20 @@ try {
   const first = await looks.shot();
   const before = path.join(work, "page-before.png");
   (await import("node:fs")).copyFileSync(first, before);
-  // A look that fails (a page just restored can swap its context under the caller) is taken
-  // again; the last look is told when the game never moves.
+  // A look that fails is taken again; the last look is told when the game never moves.
   let last = "none";
   const moving = await site.until(async () => {
     try {
-      if (await looks.centred(paused)) {
-        was_paused = true;
-        await page.keyboard.press("p");
-      }
       await page.keyboard.press(" ");
       await site.sleep(300);
       const game = await looks.on_game();
       const differ = site.pixels_differing(await looks.shot(), before, "576x200+32+140");
       const held = await looks.centred(paused);
       last = `the game's field shown ${game}, ${differ} pixels changed, paused ${held}`;
+      if (held) {
+        was_paused = true;
+        await page.keyboard.press("p");
+      }
       return game && differ > 0 && !held;
     } catch (error) {
       last = error.message;
