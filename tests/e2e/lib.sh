@@ -43,9 +43,13 @@ purge_package() {
 }
 
 # start_xvfb WxH: a display of that size on a free number, which Xvfb picks itself and
-# tells on a pipe, so parallel runs never collide. Exports DISPLAY.
+# tells on a pipe, so parallel runs never collide. Exports DISPLAY. -noreset: by default
+# the server resets when its last client leaves (a game that ended or was killed, a
+# screenshot taken), and drops a client that connects in that moment, which then "can't
+# open display".
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" \
+        >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     # A loaded machine (the sanitized suite starts several servers at once) can take a
     # while: 30 s for the display number, 30 s more for the server to answer.
